@@ -1,0 +1,44 @@
+// What kind of file a name is, from its extension alone, and the time text of every display.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+enum TMediaKind : std::uint8_t {
+    mkVideo = 1,
+    mkAudio = 2,
+    mkOther = 3, // not a known media file; also a folder
+    mkMidi = 4,
+    mkPlaylist = 5,
+    mkUserExt = 6, // listed by the user in the [FILEEXT] section of the settings file
+};
+
+// The N-th field of text split by separator (N <= 0: the whole text; an empty separator: the
+// whole text; fewer fields than N: the last one).
+std::string ExtractField(std::string_view text, std::string_view separator, int n);
+
+// The extension of the file-name part (after the last "/"), after its last ".", upper-cased in
+// ASCII, without the dot; empty when there is no dot.
+std::string UpperExt(std::string_view fileName);
+
+// The kind by the extension alone; never mkUserExt.
+TMediaKind MediaKindOf(std::string_view fileName);
+// Folders are mkOther; extensions outside the lists are mkUserExt when [FILEEXT] of the
+// settings file has them set (e.g. MKV=1).
+TMediaKind ListerMediaKind(const std::string& fileName);
+
+// Whether the media file search takes a file with this extension (given with its dot).
+bool IsSearchedMediaExt(std::string_view extWithDot);
+
+// The information collector's kind for a stream whose format says nothing: 2 (video, or 4 when
+// videoFlag is false), 1 audio, 5 picture, 3 MIDI, 0 unknown.
+int StreamKindByExt(std::string_view fileName, bool videoFlag);
+
+// "mm:ss" when short and the whole file is shorter than an hour, else "h:mm:ss"; "-" in front
+// of remaining time.
+std::string FormatTimeText(std::int64_t positionMs, std::int64_t durationMs, bool remaining, bool shortForm);
+
+} // namespace qv
