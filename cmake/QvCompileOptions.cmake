@@ -17,3 +17,18 @@ function(qv_add_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}")
 endfunction()
+
+# qv_add_fuzzer(NAME SOURCE LIBS ...): a libFuzzer target (clang only) and a CTest entry that runs
+# it for QV_FUZZ_SECONDS on an empty corpus, so a crash on hostile input fails the suite.
+set(QV_FUZZ_SECONDS 20 CACHE STRING "How long each fuzz target runs in the test suite")
+function(qv_add_fuzzer name source)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${source})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
+  file(MAKE_DIRECTORY ${corpus})
+  add_test(NAME fuzz.${name}
+           COMMAND ${name} -max_total_time=${QV_FUZZ_SECONDS} -rss_limit_mb=2048 -timeout=10 ${corpus})
+endfunction()
