@@ -11,6 +11,7 @@
 
 #include "engine/MediaKinds.h"
 #include "platform/TextCodec.h"
+#include "playlist/PlaylistFiles.h"
 
 namespace qv {
 namespace {
@@ -22,21 +23,24 @@ public:
 };
 
 struct DirEntry {
+    std::string key; // the name in lower case
     std::string name;
     unsigned char type;
+    bool wanted; // a searched media kind by its extension
 };
 
 // Names in the order a Windows file system lists them, which readdir does not give: letter case
 // ignored, then byte order so that the order is total.
 bool NameBefore(const DirEntry& a, const DirEntry& b) {
-    const std::size_t n = std::min(a.name.size(), b.name.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const auto ca = static_cast<unsigned char>(AsciiLower(a.name[i]));
-        const auto cb = static_cast<unsigned char>(AsciiLower(b.name[i]));
-        if (ca != cb) return ca < cb;
-    }
-    if (a.name.size() != b.name.size()) return a.name.size() < b.name.size();
+    if (int c = a.key.compare(b.key); c != 0) return c < 0;
     return a.name < b.name;
+}
+
+std::string LowerKey(std::string_view name) {
+    std::string key(name);
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return key;
 }
 
 std::string_view ExtWithDot(std::string_view name) {
@@ -53,8 +57,24 @@ struct Walk {
     std::set<std::pair<dev_t, ino_t>> walked; // every folder listed so far
 };
 
-// Reads the entries of a folder (without "." and ".."), or false when it cannot be listed or was
-// listed before.
+// Whether an entry can add to the result: a folder (when recursive), a file of a searched kind,
+// or a link or an entry of unknown type, which need a look at what they name.
+bool MayMatter(const Walk& w, unsigned char type, bool wanted) {
+    switch (type) {
+    case DT_DIR:
+        return w.recursive;
+    case DT_REG:
+        return wanted;
+    case DT_LNK:
+    case DT_UNKNOWN:
+        return wanted || w.recursive;
+    default: // devices, pipes, sockets
+        return false;
+    }
+}
+
+// Lists a folder: the entries that may matter, sorted by name. The dialog is asked once per entry
+// whether the user cancelled. False when the folder cannot be listed or was listed before.
 bool ListFolder(Walk& w, const std::string& folder, std::vector<DirEntry>& entries) {
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -68,10 +88,17 @@ bool ListFolder(Walk& w, const std::string& folder, std::vector<DirEntry>& entri
         ::close(fd);
         return false;
     }
+    w.progress.SetLine(2, w.caption + " " + folder);
     while (const dirent* e = ::readdir(dir)) {
+        if (!w.cancelled) w.cancelled = w.progress.HasUserCancelled();
+        if (w.cancelled) break;
         std::string_view name = e->d_name;
         if (name == "." || name == "..") continue;
-        entries.push_back(DirEntry{std::string(name), e->d_type});
+        // Only the few entries that can matter are kept and sorted; the others cost a look at
+        // their name.
+        const bool wanted = IsSearchedMediaExt(ExtWithDot(name));
+        if (MayMatter(w, e->d_type, wanted))
+            entries.push_back(DirEntry{LowerKey(name), std::string(name), e->d_type, wanted});
     }
     ::closedir(dir);
     std::sort(entries.begin(), entries.end(), NameBefore);
@@ -82,34 +109,25 @@ bool Search(Walk& w, const std::string& folder) {
     bool result = true;
     std::vector<DirEntry> entries;
     if (!ListFolder(w, folder, entries)) return true;
-    w.progress.SetLine(2, w.caption + " " + folder);
     for (const DirEntry& e : entries) {
-        if (!w.cancelled) w.cancelled = w.progress.HasUserCancelled();
+        // Set here as well by a sub-folder whose walk was cancelled.
         if (w.cancelled) return false;
-
-        bool isDir = e.type == DT_DIR;
-        bool isFile = e.type == DT_REG;
-        const bool wanted = IsSearchedMediaExt(ExtWithDot(e.name));
-        if (!isDir && !isFile && e.type != DT_LNK && e.type != DT_UNKNOWN) continue; // devices, pipes
-        if (!isDir && !wanted && (isFile || !w.recursive)) continue;
-        if (isDir && !w.recursive) continue;
-
         std::string path = JoinPath(folder, e.name);
+        bool isDir = e.type == DT_DIR;
         struct stat st {};
         if (!isDir) {
             // Links are followed; the size decides for files anyway.
             if (::stat(path.c_str(), &st) != 0) continue;
             isDir = S_ISDIR(st.st_mode);
-            isFile = S_ISREG(st.st_mode);
         }
         if (isDir) {
             if (w.recursive && !Search(w, path)) result = false;
-        } else if (isFile && wanted && st.st_size != 0) {
+        } else if (S_ISREG(st.st_mode) && e.wanted && st.st_size != 0) {
             w.progress.SetLine(3, path);
             w.results.push_back(std::move(path));
         }
     }
-    return result;
+    return !w.cancelled && result;
 }
 
 } // namespace
@@ -130,8 +148,8 @@ bool SearchMediaFiles(std::vector<std::string>& results, const std::string& fold
 }
 
 bool IsSearchedMediaFile(std::string_view fileName) {
-    const std::string ext = UpperExt(fileName);
-    return !ext.empty() && IsSearchedMediaExt("." + ext);
+    const std::string ext = DotExt(fileName);
+    return !ext.empty() && IsSearchedMediaExt(ext);
 }
 
 } // namespace qv

@@ -71,9 +71,14 @@ std::string_view FormatExt(int formatIndex) {
     return kFormatExt[static_cast<std::size_t>(formatIndex)];
 }
 
+std::string DotExt(std::string_view fileName) {
+    std::string ext = UpperExt(fileName);
+    if (!ext.empty()) ext.insert(ext.begin(), '.');
+    return ext;
+}
+
 bool IsPlaylistExt(std::string_view fileName) {
-    const std::string ext = UpperExt(fileName);
-    return !ext.empty() && FormatIndexOf("." + ext) != pfNone;
+    return FormatIndexOf(DotExt(fileName)) != pfNone;
 }
 
 bool IsPlaylistFile(const std::string& fileName) {
@@ -200,7 +205,7 @@ std::vector<std::string> ReadMPL(const std::vector<std::string>& lines) {
 }
 
 std::vector<std::string> ReadPlaylistFile(const std::string& fileName, const FileEntryFn& fileEntry) {
-    const int format = FormatIndexOf("." + UpperExt(fileName));
+    const int format = FormatIndexOf(DotExt(fileName));
     if (format == pfNone) throw PlaylistError("not a playlist file: " + fileName);
     if (format == pfPLS) {
         if (::access(fileName.c_str(), R_OK) != 0)

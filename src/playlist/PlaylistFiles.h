@@ -31,6 +31,9 @@ int FormatIndexOf(std::string_view extWithDot);
 // ".M3U", ".PLS", ".LAP", ".MPL", ".CRV" for 1..5; empty otherwise.
 std::string_view FormatExt(int formatIndex);
 
+// The upper-cased extension of fileName's name part with its dot ("" when it has none).
+std::string DotExt(std::string_view fileName);
+
 // The extension of fileName (any letter case) is a playlist's.
 bool IsPlaylistExt(std::string_view fileName);
 // The file exists and IsPlaylistExt holds.

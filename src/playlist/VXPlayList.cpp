@@ -91,7 +91,7 @@ int CompareEntries(std::string_view a, std::string_view b) {
 }
 
 bool IsPlayableFile(std::string_view fileName) {
-    const std::string ext = "." + UpperExt(fileName);
+    const std::string ext = DotExt(fileName);
     for (std::string_view x : kPlayable)
         if (x == ext) return true;
     return false;
@@ -273,7 +273,7 @@ bool TVXList::LoadFromFile(const std::string& fileName) {
     if (!Items_.empty()) {
         FilePath = fileName;
         Name = ListName(fileName);
-        Ext = "." + UpperExt(fileName);
+        Ext = DotExt(fileName);
         Format = FormatIndexOf(Ext);
         SetCurrent(0);
     }
@@ -292,14 +292,14 @@ void TVXList::SaveAs(const std::string& fileName, int formatIndex) {
     } else {
         // Without a format the file's own extension says which one; a save that could write
         // nothing is an error rather than a list marked as saved.
-        format = FormatIndexOf("." + UpperExt(name));
+        format = FormatIndexOf(DotExt(name));
         if (format == pfNone) throw PlaylistError("not a playlist file name: " + fileName);
     }
     WritePlaylistFile(name, format, Items_);
     Format = format;
     Name = ListName(name);
     FilePath = name;
-    Ext = "." + UpperExt(name);
+    Ext = DotExt(name);
     Modified = false;
     if (OnSave) OnSave(*this);
 }

@@ -22,12 +22,14 @@ public:
     }
     bool HasUserCancelled() override {
         ++questions;
+        if (armed) ++questionsAfterCancel;
         return armed;
     }
     Lines lines;
     std::string cancelAfter;
     bool armed = false;
     int questions = 0;
+    int questionsAfterCancel = 0;
 };
 
 class FindMediaFilesTest : public ::testing::Test {
@@ -54,7 +56,7 @@ TEST_F(FindMediaFilesTest, TakesNonEmptyFilesOfTheSearchedKinds) {
                      dir.Path("f/w.Wav"), dir.Path("f/x.MP3")}));
     EXPECT_EQ(progress.lines.front(), "2 Searching " + dir.Path("f"));
     EXPECT_EQ(progress.lines.back(), "3 " + dir.Path("f/x.MP3"));
-    EXPECT_EQ(progress.questions, 12); // once per folder entry
+    EXPECT_EQ(progress.questions, 14); // once per folder entry, "." and ".." included
 }
 
 TEST_F(FindMediaFilesTest, WalksSubfoldersDepthFirstInNameOrderOnlyWhenRecursive) {
@@ -83,7 +85,7 @@ TEST_F(FindMediaFilesTest, ACancelInASubfolderStopsEveryLevel) {
     EXPECT_EQ(Search(dir.Path("r"), true, progress, &ok), Lines{dir.Path("r/a/1.mp3")});
     EXPECT_FALSE(ok);
     // Once cancelled, the dialog is not asked again while the levels above stop.
-    EXPECT_EQ(progress.questions, 5);
+    EXPECT_EQ(progress.questionsAfterCancel, 1);
 
     // A search that starts cancelled takes nothing.
     Lines found;
