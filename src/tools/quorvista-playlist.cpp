@@ -40,7 +40,9 @@ int Usage() {
 }
 
 int FormatByName(std::string_view name) {
-    const int format = FormatIndexOf("." + std::string(name));
+    std::string ext(1, '.');
+    ext += name;
+    const int format = FormatIndexOf(ext);
     if (format == pfNone || AsciiIEquals(name, "m3u8"))
         throw Failure{"unknown format '" + std::string(name) + "' (m3u, pls, lap, mpl, crv)"};
     return format;
@@ -49,7 +51,7 @@ int FormatByName(std::string_view name) {
 // The format OUT is written in: the one asked for, else its extension's.
 int OutputFormat(const std::string& out, int asked) {
     if (asked != pfNone) return asked;
-    const int format = FormatIndexOf("." + UpperExt(out));
+    const int format = FormatIndexOf(DotExt(out));
     if (format == pfNone)
         throw Failure{out + ": cannot tell the playlist format from the name; use --format"};
     return format;
