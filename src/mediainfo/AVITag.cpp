@@ -224,8 +224,9 @@ int WriteLocked(const std::string& fileName, int fd, const TINFO_tags& tags) {
         if (gap >= 8) {
             AppendJunk(newHead, gap);
         } else if (gap > 0) {
-            // No room for a JUNK header: the header part stays as it is (its INFO lists become
-            // filler below) and the movie list keeps its place.
+            // No room for a JUNK header: the header part stays as it is (only its RIFF size
+            // changes) and the movie list keeps its place. Dropped INFO lists or JUNK chunks
+            // would have left at least 8 bytes, so the old header part holds no INFO list.
             keepHead = true;
         }
     } else if (!info.empty()) {
@@ -260,8 +261,6 @@ int WriteLocked(const std::string& fileName, int fd, const TINFO_tags& tags) {
         std::uint8_t riff[4];
         PutLE32(riff, 0, static_cast<std::uint32_t>(newRiff));
         ok = WriteAllAt(fd, 4, riff, 4);
-        for (std::uint64_t at : head.infoLists)
-            ok = ok && WriteAllAt(fd, at, reinterpret_cast<const std::uint8_t*>("JUNK"), 4);
         AviTagStep(AviTagWriteStep::HeadHalfWritten);
     } else {
         PutLE32(std::span(newHead), 4, static_cast<std::uint32_t>(newRiff));

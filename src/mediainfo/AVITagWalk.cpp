@@ -68,6 +68,17 @@ public:
             const bool fits = size <= end - data;
             if (fits && next > end) next = end;
 
+            if (head_ && depth == 0 && id == "LIST" && size >= 4 && end - data >= 4) {
+                if (!file_.read(data, hdr + 8, 4)) return itReadError;
+                if (ByteView(hdr, 12).matches(8, "movi")) {
+                    // Where the movie list ends may lie past the end of a cut-off file; the
+                    // caller refuses that.
+                    headOut->moviPos = off;
+                    headOut->resume = data + size + (size & 1);
+                    done = true;
+                    return 0;
+                }
+            }
             if (!fits || (id == "LIST" && size < 4)) {
                 // A chunk that claims more than its region holds: in the header part that is a
                 // damaged file; behind the index the bytes are kept as they are.
@@ -79,17 +90,11 @@ public:
                 if (!file_.read(data, hdr + 8, 4)) return itReadError;
                 const std::string type = ByteView(hdr, 12).fourcc(8);
                 if (type == "movi") {
-                    if (head_) {
-                        if (depth != 0) return itBadStructure;
-                        headOut->moviPos = off;
-                        headOut->resume = data + size + (size & 1);
-                        done = true;
-                        return 0;
-                    }
+                    if (head_) return itBadStructure; // not at the top level
                     // A further movie list behind the first one is copied whole, never walked.
                     if (!file_.copy(off, next - off, out)) return itReadError;
                 } else if (type == "INFO") {
-                    if (head_) headOut->infoLists.push_back(off);
+                    // dropped: the new INFO list replaces it
                 } else if (type == "MID ") {
                     // The list's own header is dropped; its chunks go into the enclosing list.
                     if (int rc = walk(data + 4, data + size, depth + 1, out)) return rc;

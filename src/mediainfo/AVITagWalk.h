@@ -29,10 +29,9 @@ private:
 };
 
 struct HeadCopy {
-    std::vector<std::uint8_t> bytes;      // "RIFF" size "AVI " and the kept chunks
-    std::uint64_t moviPos = 0;            // offset of the movie list's "LIST"
-    std::uint64_t resume = 0;             // first byte after the movie list
-    std::vector<std::uint64_t> infoLists; // offsets of the INFO lists in the header part
+    std::vector<std::uint8_t> bytes; // "RIFF" size "AVI " and the kept chunks
+    std::uint64_t moviPos = 0;       // offset of the movie list's "LIST"
+    std::uint64_t resume = 0;        // first byte after the movie list
 };
 
 // Walks from offset 12 to the first top-level movie list. Returns an InfoTagResult code: 0, a read
