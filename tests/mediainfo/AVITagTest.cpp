@@ -12,8 +12,10 @@
 #include "AVITagTestCheck.h"
 #include "AVITagTestSupport.h"
 #include "config/Language.h"
+#include "config/PluginSettPath.h"
 #include "mediainfo/AVITag.h"
 #include "platform/Bytes.h"
+#include "platform/IniFile.h"
 
 namespace qv::test {
 namespace {
@@ -48,6 +50,22 @@ TEST(AVITagTable, FortyDistinctItemsWithTheirLabelsAndErrorTexts) {
     };
     for (const auto& [code, text] : texts)
         EXPECT_EQ(InfoTagErrorText(code), text) << code;
+}
+
+TEST(AVITagHistory, DropDownFieldsKeepTheirValuesInSectionsNamedByTheField) {
+    SettingsDir = TempDir() + "/";
+    const int genre = InfoTagIndex("IGNR"), name = InfoTagIndex("INAM");
+    std::vector<std::string> list = LoadInfoTagHistory(genre);
+    EXPECT_TRUE(list.empty());
+    EXPECT_TRUE(RememberInfoTagValue(genre, list, "Drama"));
+    EXPECT_TRUE(RememberInfoTagValue(genre, list, "Comedy"));
+    EXPECT_FALSE(RememberInfoTagValue(genre, list, "drama")); // already there, letter case aside
+    EXPECT_EQ(list, (std::vector<std::string>{"Comedy", "Drama"}));
+    EXPECT_EQ(LoadInfoTagHistory(genre), list);
+    EXPECT_EQ(ini::ReadString(SettingsDir + "tag_avi.cfg", "ED_GENRE", "0", ""), "Comedy");
+    // Plain edit fields keep no history.
+    EXPECT_FALSE(RememberInfoTagValue(name, list, "Title"));
+    EXPECT_TRUE(LoadInfoTagHistory(name).empty());
 }
 
 TEST(AVITagText, WideAndUtf8ConvertBothWaysUpToTheFirstZero) {
