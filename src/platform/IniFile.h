@@ -43,7 +43,8 @@ bool ReplaceSection(const std::string& file, std::string_view section,
                     const std::vector<std::pair<std::string, std::string>>& entries);
 
 // The key=value lines of a section in file order (keys and values trimmed).
-std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& file, std::string_view section);
+std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& file,
+                                                             std::string_view section);
 // The section names in file order.
 std::vector<std::string> SectionNames(const std::string& file);
 
