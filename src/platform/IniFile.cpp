@@ -222,30 +222,45 @@ int ReadInt(const std::string& file, std::string_view section, std::string_view 
     return ProfileInt(*v);
 }
 
-bool WriteString(const std::string& file, std::string_view section, std::string_view key,
-                 std::string_view value) {
-    std::string v = OneLine(value);
-    return Modify(file, [&](Document& doc) {
-        auto range = FindSection(doc, section);
-        if (range) {
-            if (auto idx = FindKey(doc, *range, key)) {
-                Line& l = doc.lines[*idx];
-                if (l.value == Trim(v)) return false;
-                doc.lines[*idx] = ParseLine(l.name + "=" + v);
-                return true;
-            }
-            // After the last non-blank line of the section.
-            std::size_t at = range->end;
-            while (at > range->begin + 1 && Trim(doc.lines[at - 1].text).empty())
-                --at;
-            doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at),
-                             ParseLine(std::string(key) + "=" + v));
+namespace {
+// Sets key=value in doc; false when the key already holds that value.
+bool SetKey(Document& doc, std::string_view section, std::string_view key, const std::string& v) {
+    auto range = FindSection(doc, section);
+    if (range) {
+        if (auto idx = FindKey(doc, *range, key)) {
+            Line& l = doc.lines[*idx];
+            if (l.value == Trim(v)) return false;
+            doc.lines[*idx] = ParseLine(l.name + "=" + v);
             return true;
         }
-        if (!doc.lines.empty() && !Trim(doc.lines.back().text).empty()) doc.lines.push_back(ParseLine(""));
-        doc.lines.push_back(ParseLine("[" + std::string(section) + "]"));
-        doc.lines.push_back(ParseLine(std::string(key) + "=" + v));
+        // After the last non-blank line of the section.
+        std::size_t at = range->end;
+        while (at > range->begin + 1 && Trim(doc.lines[at - 1].text).empty())
+            --at;
+        doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at),
+                         ParseLine(std::string(key) + "=" + v));
         return true;
+    }
+    if (!doc.lines.empty() && !Trim(doc.lines.back().text).empty()) doc.lines.push_back(ParseLine(""));
+    doc.lines.push_back(ParseLine("[" + std::string(section) + "]"));
+    doc.lines.push_back(ParseLine(std::string(key) + "=" + v));
+    return true;
+}
+} // namespace
+
+bool WriteString(const std::string& file, std::string_view section, std::string_view key,
+                 std::string_view value) {
+    const std::string v = OneLine(value);
+    return Modify(file, [&](Document& doc) { return SetKey(doc, section, key, v); });
+}
+
+bool WriteStrings(const std::string& file, std::string_view section,
+                  const std::vector<std::pair<std::string, std::string>>& entries) {
+    return Modify(file, [&](Document& doc) {
+        bool changed = false;
+        for (const auto& [k, v] : entries)
+            changed |= SetKey(doc, section, k, OneLine(v));
+        return changed;
     });
 }
 
