@@ -184,7 +184,8 @@ std::string ExpandInfoField(std::string_view fieldName, const TMediaInfoRec& rec
         if (!audio) return {};
         std::string text;
         if (IsMp3Name(record.FileName)) text = withLabel(std::to_string(audio->BitRate) + " kBps");
-        const std::int64_t mode = RoundHalfEven(audio->VBitRate);
+        // The flag is 0 or 1; anything else, NaN included, names neither.
+        const std::int64_t mode = std::isnan(audio->VBitRate) ? -1 : RoundHalfEven(audio->VBitRate);
         if (mode == 0)
             text += " (CBR)";
         else if (mode == 1)
