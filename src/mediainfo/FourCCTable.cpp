@@ -15,7 +15,7 @@ const std::array<CodecName, kFourCCNameCount>& FourCCNames() {
         {0x004E4149, "Intel Indeo 4 (IAN)"},                             // IAN\0
         {0x00574152, "Full Frames (Uncompressed)"},                      // RAW\0
         {0x00585652, "Intel RDX (RVX)"},                                 // RVX\0
-        {0x20003859, "Simple grayscale video"},                          // Y8\0
+        {0x20003859, "Simple grayscale video"},                          // "Y8", a zero byte, a space
         {0x302E3151, "Q-Team QPEG 1.0"},                                 // Q1.0
         {0x30303859, "Simple grayscale video"},                          // Y800
         {0x3030544E, "NewTek LightWave HDTV YUV with alpha"},            // NT00
