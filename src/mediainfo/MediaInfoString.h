@@ -7,14 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "config/SettingsKeys.h"
 #include "mediainfo/MediaInfoRec.h"
 
 namespace qv {
 
-// The default of both masks (tray balloon and clipboard).
-inline constexpr std::string_view kDefaultInfoMask =
-    "[filename] --> [duration]|[all compressors]|[samplerate] [bitrate] [channel mode]|[resolution] [FPS] "
-    "[videobitrate]";
+// The default of both masks (tray balloon and clipboard), kept with the settings catalogue.
+inline constexpr std::string_view kDefaultInfoMask = keys::DefaultInfoMask;
 
 // Expands every field of mask. valuesOnly: the values alone; otherwise each behind its label
 // and ": ". A field is separated from text before it by a space unless that text ends in a
