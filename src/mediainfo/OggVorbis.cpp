@@ -168,19 +168,18 @@ void ReadComments(PacketReader& packet, std::array<std::string, fCount>& fields)
     }
 }
 
-// The granule position of the last page: a backward search for "OggS" over the last 12060 bytes,
-// in the 50 windows of 241 bytes the format's tools have always used.
+// The granule position of the last page: a backward search for "OggS" that starts 10 bytes
+// before the end and covers the 50 windows of 241 bytes the format's tools have always used
+// (clipped to the file's start).
 std::uint32_t LastGranule(ReaderFile& file) {
-    constexpr std::uint64_t kStep = 241, kWindows = 50, kTail = kStep * kWindows + 10;
+    constexpr std::uint64_t kFirst = 10, kReach = 241 * 50 + 10;
     std::uint64_t end = file.Size();
-    std::uint64_t from = end > kTail ? end - kTail : 0;
-    ByteView tail = file.ReadAt(from, static_cast<std::size_t>(end - from), static_cast<std::size_t>(kTail));
+    if (end < kFirst + 4) return 0;
+    std::uint64_t from = end > kReach ? end - kReach : 0;
+    ByteView tail = file.ReadAt(from, static_cast<std::size_t>(end - from), static_cast<std::size_t>(kReach));
     if (tail.size() != end - from) return 0;
-    for (std::uint64_t k = 1; k <= kWindows && kStep * k + 10 <= end; ++k) {
-        std::uint64_t window = end - (kStep * k + 10) - from;
-        for (std::uint64_t j = kStep + 1; j-- > 0;)
-            if (tail.matches(window + j, "OggS")) return tail.le32(window + j + 6);
-    }
+    for (std::uint64_t h = end - kFirst - from + 1; h-- > 0;)
+        if (tail.matches(h, "OggS")) return tail.le32(h + 6);
     return 0;
 }
 
