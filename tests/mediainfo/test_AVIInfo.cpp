@@ -142,6 +142,41 @@ TEST(AviReader, ReadsAnFfmpegFileWithTwoAudioStreams) {
     EXPECT_EQ(fast.Streams[0].KeyFrames, 0);
 }
 
+// GStreamer's muxer puts an OpenDML list after the stream lists and every JPEG frame is a key frame.
+TEST(AviReader, ReadsAGstreamerAvimuxFile) {
+    std::string file = FixturePath("avimux-mjpeg.avi");
+    ASSERT_TRUE(RunTool({"gst-launch-1.0",
+                         "-q",
+                         "avimux",
+                         "name=m",
+                         "!",
+                         "filesink",
+                         "location=" + file,
+                         "videotestsrc",
+                         "num-buffers=25",
+                         "!",
+                         "video/x-raw,width=160,height=120,framerate=25/1",
+                         "!",
+                         "jpegenc",
+                         "!",
+                         "m.",
+                         "audiotestsrc",
+                         "num-buffers=20",
+                         "!",
+                         "audio/x-raw,rate=44100,channels=2,format=S16LE",
+                         "!",
+                         "m."}));
+    TMediaInfoRec rec;
+    ASSERT_TRUE(ReadAviInfo(file, rec, false));
+    ASSERT_EQ(rec.StreamCount, 2);
+    EXPECT_EQ(rec.Streams[0].Compression, FourCC("MJPG"));
+    EXPECT_DOUBLE_EQ(rec.Streams[0].Duration, 1.0);
+    EXPECT_EQ(rec.Streams[0].KeyFrames, 25);
+    EXPECT_EQ(rec.Streams[1].Channels, 2);
+    EXPECT_EQ(rec.Streams[1].SampleRate, 44100);
+    EXPECT_EQ(rec.Streams[1].BitRate, 1411);
+}
+
 TEST(AviReader, IndexGivesKeyFramesAndVideoBitRate) {
     TMediaInfoRec rec = ReadBytes("index.avi", SmallAvi());
     const TStreamInfo& v = rec.Streams[0];
