@@ -144,6 +144,12 @@ std::shared_ptr<const Document> Load(const std::string& file) {
     struct timespec now;
     ::clock_gettime(CLOCK_REALTIME, &now);
     const bool settled = stamp->mtime.tv_sec + 2 < now.tv_sec && stamp->ctime.tv_sec + 2 < now.tv_sec;
+    // Only the small files read again and again (settings, language) are worth keeping; a
+    // playlist in ini form is read once.
+    constexpr off_t kMaxCachedSize = 256 * 1024;
+    constexpr std::size_t kMaxCachedFiles = 16;
+    if (stamp->size > kMaxCachedSize) return doc;
+    if (g_cache.size() >= kMaxCachedFiles) g_cache.clear();
     if (auto after = StampOf(file); settled && after && *after == *stamp) g_cache[file] = {*stamp, doc};
     return doc;
 }
