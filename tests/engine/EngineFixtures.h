@@ -109,12 +109,12 @@ inline std::string EmptyFile() {
     return WriteBytes("empty.mp3", {});
 }
 // Text no type finder takes for media.
-inline std::string GarbageFile() {
+inline std::string GarbageFile(const std::string& name = "garbage.mp3") {
     std::vector<std::uint8_t> bytes;
     const std::string line = "this is not a media file, only a line of text repeated\n";
     for (int i = 0; i < 80; ++i)
         bytes.insert(bytes.end(), line.begin(), line.end());
-    return WriteBytes("garbage.mp3", bytes);
+    return WriteBytes(name, bytes);
 }
 
 // Lets queued calls and timers run until pred holds or timeoutMs passed.
