@@ -16,6 +16,9 @@ enum TStateCode : int { scStopped = 0, scOpened = 1, scPaused = 3, scClosed = 4,
 // GetPlayState's answer.
 enum TPlayState : int { psNone = -1, psStopped = 0, psRunning = 1, psPaused = 3 };
 
+// Bits of the process-wide fade switches (the settings M_STARTFADE, M_STOPFADE, M_SEEKFADE).
+enum TFadeFlag : std::uint8_t { ffStartFade = 1, ffStopFade = 2, ffSeekFade = 4 };
+
 // What FadeOut does once the volume is down.
 enum TFadeMode : int { fmClose = 1, fmStop = 2, fmPause = 3 };
 

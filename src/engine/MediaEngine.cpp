@@ -88,7 +88,7 @@ void TMediaEngine::Report(int slot, const std::string& fileName, bool ok, int co
     if (!OnProgress) return;
     const double elapsed =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - OpenStart).count();
-    OnProgress(slot, fileName, ok, code, step, elapsed);
+    OnProgress(Flavour.quick ? kQuickSlot : slot, fileName, ok, code, step, elapsed);
 }
 
 void TMediaEngine::RaiseState(int slot, bool active, int state) const {
@@ -228,7 +228,7 @@ bool TMediaEngine::OpenMedia(const std::string& fileName, int slot, bool autoPla
         int w = 0, h = 0, parN = 1, parD = 1;
         if (s.Graph->VideoSize(w, h, parN, parD)) {
             if (!Flavour.quick && OnVideoSize) OnVideoSize(slot, fileName, w, h);
-            if (Flavour.quick && OnVideoRectHook) OnVideoRectHook(fileName, rect);
+            if (Flavour.quick && OnVideoRect) OnVideoRect(fileName, rect);
         }
         s.VideoRect = rect;
         ApplyVideoGeometry(s);

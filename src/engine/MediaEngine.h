@@ -158,7 +158,8 @@ protected:
         bool quick = false;
     };
     TMediaEngine(TVideoWindow notifyWindow, TVideoWindow videoOwner, TFlavour flavour);
-    TVideoRectEvent OnVideoRectHook;
+    // Quick flavour only: after the video's size is known the owner may change the rectangle.
+    TVideoRectEvent OnVideoRect;
 
 private:
     void Construct();

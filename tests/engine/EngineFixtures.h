@@ -65,7 +65,10 @@ inline std::string WavFile() {
     return MakeWithGst("tone.wav", std::string(kTone) + "wavenc ! filesink OUT");
 }
 inline std::string Mp3File() {
-    return MakeWithGst("tone.mp3", std::string(kTone) + "lamemp3enc ! id3v2mux ! filesink OUT");
+    // Constant bit rate without a VBR header: the length is only known from the parser's estimate.
+    return MakeWithGst("tone-cbr.mp3",
+                       std::string(kTone) +
+                           "lamemp3enc target=bitrate cbr=true bitrate=128 ! id3v2mux ! filesink OUT");
 }
 inline std::string OggFile() {
     return MakeWithGst("tone.ogg", std::string(kTone) + "vorbisenc ! oggmux ! filesink OUT");

@@ -74,7 +74,7 @@ TEST(FrameCapture, GivesNothingWithoutAPicture) {
 TEST(FrameCapture, TheThumbnailIsTheMiddleFrame) {
     EXPECT_NEAR(FirstStreamLength(VideoFile()), 3.0, 0.05);
     EXPECT_NEAR(FirstStreamLength(WavFile()), 1.5, 0.05);
-    EXPECT_NEAR(FirstStreamLength(Mp3File()), 1.5, 0.3); // a rough estimate: VBR without a header
+    EXPECT_NEAR(FirstStreamLength(Mp3File()), 1.5, 0.1); // the parser's estimate from the size
     EXPECT_EQ(FirstStreamLength(GarbageFile()), 0.0);
     const std::optional<TBitmap24> thumb = GrabThumbnail(VideoFile()); // 1.5 s: blue
     ASSERT_TRUE(thumb.has_value());
