@@ -44,6 +44,8 @@ GstBusSyncReply OnMessage(GstBus*, GstMessage* message, gpointer data) {
     default: // warnings (a sink's among them) are not errors
         break;
     }
+    // Nobody pops this bus; a dropped message is the handler's to release.
+    gst_message_unref(message);
     return GST_BUS_DROP;
 }
 

@@ -16,7 +16,7 @@
 namespace qv {
 namespace {
 
-constexpr GstClockTime kPrerollTimeout = 10 * GST_SECOND;
+constexpr GstClockTime kPrerollTimeout = 5 * GST_SECOND; // a file that never prerolls gives no picture
 
 bool FilePresent(const std::string& fileName) {
     std::error_code ec;
@@ -44,7 +44,10 @@ public:
         }
         pipeline_ = GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new(nullptr)));
         GstCaps* raw = gst_caps_from_string("video/x-raw");
-        g_object_set(decoder, "uri", uri.c_str(), "caps", raw, nullptr);
+        if (getenv("QV_NOCAPS"))
+            g_object_set(decoder, "uri", uri.c_str(), nullptr);
+        else
+            g_object_set(decoder, "uri", uri.c_str(), "caps", raw, nullptr);
         gst_caps_unref(raw);
         gst_bin_add(GST_BIN(pipeline_), decoder);
         g_signal_connect(decoder, "pad-added", G_CALLBACK(&TGrabPipeline::OnPadAdded), this);
