@@ -62,9 +62,9 @@ long RssKb() {
 
 void OpenToFirstBuffer(benchmark::State& state) {
     const std::string file = MediaFile(static_cast<int>(state.range(0)));
+    std::atomic<bool> arrived{false}; // outlives the engine, whose tap writes it
     qv::TMediaEngine engine(1, 0);
     engine.ForceNullAudio = true;
-    std::atomic<bool> arrived{false};
     engine.OnPCMData = [&](const std::uint8_t*, std::uint32_t, std::uint8_t, std::uint32_t, std::uint8_t, int,
                            std::uint32_t) { arrived = true; };
     for (auto _ : state) {

@@ -1,6 +1,7 @@
 // The full engine playing real files into real-time null sinks.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -296,7 +297,7 @@ struct PcmCollector {
 
 TEST_F(EngineTest, MutingOneStreamSilencesOnlyThatTone) {
     PcmCollector pcm;
-    int tappedSlot = -1;
+    std::atomic<int> tappedSlot{-1};
     engine->OnPCMData = [&](const std::uint8_t* data, std::uint32_t size, std::uint8_t bits,
                             std::uint32_t rate, std::uint8_t channels, int slot, std::uint32_t) {
         tappedSlot = slot;
@@ -326,6 +327,7 @@ TEST_F(EngineTest, MutingOneStreamSilencesOnlyThatTone) {
     measure(muted440, muted1500);
     EXPECT_GT(muted440, both440 / 2);       // stream 1 unchanged
     EXPECT_LT(muted1500, both1500 / 10000); // stream 2 down by at least 40 dB
+    engine->CloseMedia(1);                  // the tap writes into this test's locals until the pipeline stops
     EXPECT_EQ(tappedSlot, 1);
     EXPECT_EQ(pcm.bits, 16);
     EXPECT_EQ(pcm.rate, 44100);
