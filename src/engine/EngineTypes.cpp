@@ -1,0 +1,43 @@
+#include "engine/EngineTypes.h"
+
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+
+namespace qv {
+
+int VolumeToLevel(int volume) {
+    return std::clamp(volume, 0, 100) * 60 - 6000;
+}
+
+double LevelToGain(int level) {
+    if (level <= kLevelSilence) return 0.0;
+    return std::pow(10.0, std::min(level, 0) / 2000.0);
+}
+
+std::int64_t RoundHalfEven(double value) {
+    if (!std::isfinite(value)) return 0;
+    // nearbyint follows the current rounding mode; the player always rounds halves to even.
+    const int saved = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double r = std::nearbyint(value);
+    std::fesetround(saved);
+    if (r >= 9.2e18) return INT64_MAX;
+    if (r <= -9.2e18) return INT64_MIN;
+    return static_cast<std::int64_t>(r);
+}
+
+int FadePeriodForSpeed(int speed) {
+    if (speed <= 0) return 5400; // 6000 / 0 is beyond every bound
+    const std::int64_t period = RoundHalfEven(6000.0 / speed);
+    if (period <= 60) return 60;
+    if (period > 5999) return 5400;
+    return static_cast<int>(period);
+}
+
+int FadeStepForPeriod(int period) {
+    if (period <= 0) return 99;
+    return static_cast<int>(std::clamp<std::int64_t>(RoundHalfEven(6000.0 / period), 1, 99));
+}
+
+} // namespace qv

@@ -1,0 +1,51 @@
+// Still pictures of video files, decoded afresh from the file (never taken from a playing slot),
+// and the blend the display panels paint with.
+//
+// A grabbed frame is a 24-bit bitmap in the layout of a device-independent bitmap: BGR pixels,
+// rows bottom-up, each row padded to a multiple of 4 bytes; square pixels, the frame's own width
+// and height.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+struct TBitmap24 {
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint8_t> Bits; // Height rows of RowBytes(), the bottom row first
+
+    int RowBytes() const { return (Width * 3 + 3) & ~3; }
+    // B, G, R of the pixel at column x of row y counted from the top.
+    const std::uint8_t* Pixel(int x, int y) const {
+        return Bits.data() + static_cast<std::size_t>(Height - 1 - y) * RowBytes() +
+               static_cast<std::size_t>(x) * 3;
+    }
+};
+
+// The frame shown at timeSec seconds of the file's first video stream; none for a missing file,
+// a file without video, or a time the file does not reach.
+std::optional<TBitmap24> GrabFrame(const std::string& fileName, double timeSec);
+// Length in seconds of the file (its longest stream), 0 when unknown.
+double FirstStreamLength(const std::string& fileName);
+// The frame in the middle of the file; none when the length is unknown or no frame comes.
+std::optional<TBitmap24> GrabThumbnail(const std::string& fileName);
+
+// dest := a * (32 - alpha) / 32 + b * alpha / 32, byte by byte over the whole pixel memory,
+// rounded down; alpha 0 leaves dest alone. Nothing is written unless the three bitmaps have
+// a's size and alpha is within 0..32.
+void BlendBitmaps(const TBitmap24& a, const TBitmap24& b, TBitmap24& dest, int alpha);
+
+// Where a frame of w x h goes in a preview box of width x height: stretched to the full width,
+// centred vertically, yOffset rows down (negative when the frame is taller than the box and
+// its top and bottom are cut), destHeight rows high.
+struct TPreviewPlacement {
+    int yOffset = 0;
+    int destHeight = 0;
+};
+TPreviewPlacement PreviewPlacement(int width, int height, int frameWidth, int frameHeight);
+
+} // namespace qv

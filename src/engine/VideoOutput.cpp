@@ -1,0 +1,114 @@
+#include "engine/VideoOutput.h"
+
+#include <gst/video/videooverlay.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "engine/GstInit.h"
+
+namespace qv {
+namespace {
+
+bool GlSinkWorks() {
+    static std::once_flag once;
+    static bool works = false;
+    std::call_once(once, [] {
+        GstElement* sink = gst_element_factory_make("glimagesink", nullptr);
+        if (!sink) return;
+        gst_object_ref_sink(sink);
+        works = gst_element_set_state(sink, GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS;
+        gst_element_set_state(sink, GST_STATE_NULL);
+        gst_object_unref(sink);
+    });
+    return works;
+}
+
+GstElement* FakeVideoSink() {
+    GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+    if (sink) g_object_set(sink, "sync", TRUE, nullptr);
+    return sink;
+}
+
+int Round(double v) {
+    return static_cast<int>(std::lround(v));
+}
+
+} // namespace
+
+bool VideoDisplayAvailable() {
+    const char* qpa = std::getenv("QT_QPA_PLATFORM");
+    if (qpa && (std::strncmp(qpa, "offscreen", 9) == 0 || std::strncmp(qpa, "minimal", 7) == 0)) return false;
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+GstElement* CreateVideoSink(TVideoWindow window) {
+    if (!EnsureGStreamer()) return nullptr;
+    if (!window || !VideoDisplayAvailable()) return FakeVideoSink();
+    GstElement* sink = nullptr;
+    if (GlSinkWorks()) sink = gst_element_factory_make("glimagesink", nullptr);
+    if (!sink) sink = gst_element_factory_make("ximagesink", nullptr);
+    if (!sink) return FakeVideoSink();
+    g_object_set(sink, "sync", TRUE, nullptr);
+    // The engine computes the rectangle of every aspect mode itself.
+    if (g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "force-aspect-ratio"))
+        g_object_set(sink, "force-aspect-ratio", FALSE, nullptr);
+    return sink;
+}
+
+TVideoPlacement PlaceVideo(int aspectMode, const TVideoRect& rect, int videoWidth, int videoHeight, int parN,
+                           int parD) {
+    TVideoPlacement p;
+    p.x = rect.left;
+    p.y = rect.top;
+    p.width = rect.right;
+    p.height = rect.bottom;
+    if (p.width <= 0 || p.height <= 0 || videoWidth <= 0 || videoHeight <= 0 || aspectMode == amStretched)
+        return p;
+    if (parN <= 0 || parD <= 0) parN = parD = 1;
+    const double displayWidth = static_cast<double>(videoWidth) * parN / parD; // in square pixels
+    const double videoAspect = displayWidth / videoHeight;
+    const double windowAspect = static_cast<double>(p.width) / p.height;
+    if (aspectMode == amCrop) {
+        if (windowAspect > videoAspect) {
+            const int cut = videoHeight - Round(displayWidth / windowAspect);
+            p.cropTop = cut / 2;
+            p.cropBottom = cut - cut / 2;
+        } else {
+            const int cut = videoWidth - Round(videoHeight * windowAspect * parD / parN);
+            p.cropLeft = cut / 2;
+            p.cropRight = cut - cut / 2;
+        }
+        return p;
+    }
+    // letter box
+    if (windowAspect > videoAspect) {
+        const int w = Round(p.height * videoAspect);
+        p.x += (p.width - w) / 2;
+        p.width = w;
+    } else {
+        const int h = Round(p.width / videoAspect);
+        p.y += (p.height - h) / 2;
+        p.height = h;
+    }
+    return p;
+}
+
+void ApplyVideoPlacement(GstElement* sink, GstElement* crop, const TVideoPlacement& placement) {
+    if (crop)
+        g_object_set(crop, "left", placement.cropLeft, "right", placement.cropRight, "top", placement.cropTop,
+                     "bottom", placement.cropBottom, nullptr);
+    if (sink && GST_IS_VIDEO_OVERLAY(sink)) {
+        if (placement.width > 0 && placement.height > 0)
+            gst_video_overlay_set_render_rectangle(GST_VIDEO_OVERLAY(sink), placement.x, placement.y,
+                                                   placement.width, placement.height);
+        else
+            gst_video_overlay_set_render_rectangle(GST_VIDEO_OVERLAY(sink), -1, -1, -1, -1);
+        gst_video_overlay_expose(GST_VIDEO_OVERLAY(sink));
+    }
+}
+
+} // namespace qv

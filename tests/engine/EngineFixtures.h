@@ -1,0 +1,170 @@
+// Media files for the engine tests, made by GStreamer's own encoders and muxers on first use
+// (into the build folder), an event-loop helper and a tone meter for the PCM tap.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace qv::test {
+
+inline std::string FixtureDir() {
+    static const std::string dir = [] {
+        std::string d = std::string(QV_TEST_BINARY_DIR) + "/engine/media";
+        std::filesystem::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+// Runs gst-launch-1.0 with the pipeline description, "OUT" replaced by a temporary name that is
+// renamed to the fixture's name when the pipeline succeeded (tests may run in parallel).
+inline std::string MakeWithGst(const std::string& name, const std::string& pipeline) {
+    const std::string path = FixtureDir() + "/" + name;
+    if (std::filesystem::exists(path)) return path;
+    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
+    std::string desc = pipeline;
+    desc.replace(desc.find("OUT"), 3, "location=\"" + tmp + "\"");
+    const std::string cmd = "gst-launch-1.0 -q " + desc + " > /dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) {
+        std::filesystem::remove(tmp);
+        ADD_FAILURE() << "could not make " << name << " with: " << cmd;
+        return path;
+    }
+    std::filesystem::rename(tmp, path);
+    return path;
+}
+
+inline std::string WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    const std::string path = FixtureDir() + "/" + name;
+    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream out(tmp, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::filesystem::rename(tmp, path);
+    return path;
+}
+
+// 1.5 s of 440 Hz in each audio format (0.1 s buffers).
+inline const char* kTone = "audiotestsrc freq=440 samplesperbuffer=4410 num-buffers=15 ! "
+                           "audio/x-raw,rate=44100,channels=2 ! audioconvert ! ";
+
+inline std::string WavFile() {
+    return MakeWithGst("tone.wav", std::string(kTone) + "wavenc ! filesink OUT");
+}
+inline std::string Mp3File() {
+    // Constant bit rate without a VBR header: the length is only known from the parser's estimate.
+    return MakeWithGst("tone-cbr.mp3",
+                       std::string(kTone) +
+                           "lamemp3enc target=bitrate cbr=true bitrate=128 ! id3v2mux ! filesink OUT");
+}
+inline std::string OggFile() {
+    return MakeWithGst("tone.ogg", std::string(kTone) + "vorbisenc ! oggmux ! filesink OUT");
+}
+// 0.5 s: ends soon, for the end-of-stream tests.
+inline std::string ShortWavFile() {
+    return MakeWithGst("short.wav",
+                       "audiotestsrc samplesperbuffer=4410 num-buffers=5 ! "
+                       "audio/x-raw,rate=44100,channels=1 ! audioconvert ! wavenc ! filesink OUT");
+}
+// 3 s of 160x120 video at 25 fps: the SMPTE colour bars for the first second, then plain blue;
+// a 440 Hz audio stream beside it. Motion JPEG keeps every frame a key frame.
+inline std::string VideoFile() {
+    return MakeWithGst(
+        "video.avi",
+        "concat name=c ! videoconvert ! jpegenc quality=95 ! avimux name=m ! filesink OUT "
+        "videotestsrc pattern=smpte num-buffers=25 ! video/x-raw,width=160,height=120,framerate=25/1 ! c. "
+        "videotestsrc pattern=blue num-buffers=50 ! video/x-raw,width=160,height=120,framerate=25/1 ! c. "
+        "audiotestsrc freq=440 samplesperbuffer=4410 num-buffers=30 ! audio/x-raw,rate=44100,channels=1 ! "
+        "audioconvert ! audio/x-raw,format=S16LE ! queue ! m.");
+}
+// Two audio streams in one AVI: 440 Hz first, 1500 Hz second, 2 s each.
+inline std::string TwoStreamFile() {
+    return MakeWithGst("two.avi", "avimux name=m ! filesink OUT "
+                                  "audiotestsrc freq=440 samplesperbuffer=4410 num-buffers=20 ! "
+                                  "audio/x-raw,format=S16LE,rate=44100,channels=1 ! queue ! m. "
+                                  "audiotestsrc freq=1500 samplesperbuffer=4410 num-buffers=20 ! "
+                                  "audio/x-raw,format=S16LE,rate=44100,channels=1 ! queue ! m.");
+}
+// One note of half a second (480 ticks at 120 beats per minute), format 0.
+inline std::string MidiFile() {
+    const std::vector<std::uint8_t> track = {0x00, 0x90, 60,   100,  0x83, 0x60, 0x80,
+                                             60,   0,    0x00, 0xFF, 0x2F, 0x00};
+    std::vector<std::uint8_t> bytes = {
+        'M', 'T',  'h',  'd', 0,   0,   0,   6, 0, 0, 0,
+        1,   0x01, 0xE0, 'M', 'T', 'r', 'k', 0, 0, 0, static_cast<std::uint8_t>(track.size())};
+    bytes.insert(bytes.end(), track.begin(), track.end());
+    return WriteBytes("note.mid", bytes);
+}
+inline std::string EmptyFile() {
+    return WriteBytes("empty.mp3", {});
+}
+// Text no type finder takes for media.
+inline std::string GarbageFile(const std::string& name = "garbage.mp3") {
+    std::vector<std::uint8_t> bytes;
+    const std::string line = "this is not a media file, only a line of text repeated\n";
+    for (int i = 0; i < 80; ++i)
+        bytes.insert(bytes.end(), line.begin(), line.end());
+    return WriteBytes(name, bytes);
+}
+
+// Lets queued calls and timers run until pred holds or timeoutMs passed.
+inline bool WaitUntil(const std::function<bool()>& pred, int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+inline void RunEvents(int ms) {
+    WaitUntil([] { return false; }, ms);
+}
+
+// Power of one frequency in the first channel of interleaved S16LE samples (Goertzel).
+inline double TonePower(const std::vector<std::int16_t>& samples, int channels, int rate, double freq) {
+    if (channels <= 0 || rate <= 0) return 0;
+    const double w = 2.0 * M_PI * freq / rate;
+    const double c = 2.0 * std::cos(w);
+    double s1 = 0, s2 = 0;
+    for (std::size_t i = 0; i < samples.size(); i += static_cast<std::size_t>(channels)) {
+        const double s0 = samples[i] / 32768.0 + c * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    const double n = static_cast<double>(samples.size() / static_cast<std::size_t>(channels));
+    return n > 0 ? (s1 * s1 + s2 * s2 - c * s1 * s2) / (n * n) : 0;
+}
+
+// One QCoreApplication for the whole test program: the engine's timer and queued calls need it.
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "engine_tests";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance()) app_ = new QCoreApplication(argc, argv);
+    }
+    void TearDown() override {
+        delete app_;
+        app_ = nullptr;
+    }
+
+private:
+    QCoreApplication* app_ = nullptr;
+};
+
+} // namespace qv::test

@@ -1,0 +1,108 @@
+// The engine's arithmetic: volume levels, fade timing, rounding, video placement, device lists.
+#include <gtest/gtest.h>
+
+#include "engine/EngineTypes.h"
+#include "engine/MediaDevices.h"
+#include "engine/VideoOutput.h"
+
+namespace qv {
+namespace {
+
+TEST(EngineRules, VolumeMapsOntoSixtyDecibels) {
+    const std::pair<int, int> cases[] = {{-5, -6000}, {0, -6000}, {1, -5940},
+                                         {80, -1200}, {100, 0},   {150, 0}};
+    for (const auto& [volume, level] : cases)
+        EXPECT_EQ(VolumeToLevel(volume), level) << volume;
+    EXPECT_DOUBLE_EQ(LevelToGain(0), 1.0);
+    EXPECT_DOUBLE_EQ(LevelToGain(-2000), 0.1);
+    EXPECT_DOUBLE_EQ(LevelToGain(-10000), 0.0);
+    EXPECT_DOUBLE_EQ(LevelToGain(-20000), 0.0);
+}
+
+TEST(EngineRules, FadeSpeedGivesPeriodAndStep) {
+    struct Case {
+        int speed, period, step;
+    };
+    const Case cases[] = {
+        {600, 60, 99},                              // the engine's own setting: 100 capped to 99
+        {50, 120, 50}, {2, 3000, 2},  {1, 5400, 1}, // 6000 is beyond 5999
+        {0, 5400, 1},  {-3, 5400, 1}, {100, 60, 99},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FadePeriodForSpeed(c.speed), c.period) << c.speed;
+        EXPECT_EQ(FadeStepForPeriod(FadePeriodForSpeed(c.speed)), c.step) << c.speed;
+    }
+}
+
+TEST(EngineRules, RoundsHalvesToEven) {
+    const std::pair<double, std::int64_t> cases[] = {{0.5, 0},   {1.5, 2},    {2.5, 2},
+                                                     {-1.5, -2}, {2.4999, 2}, {1e9, 1000000000}};
+    for (const auto& [value, rounded] : cases)
+        EXPECT_EQ(RoundHalfEven(value), rounded) << value;
+    // SeekPercent(50) on a file of 200000 ms: 1000000000 units of 100 ns.
+    EXPECT_EQ(RoundHalfEven(200000.0 / 100 * 50 * 10000), 1000000000);
+}
+
+TEST(EngineRules, VideoIsPlacedByTheAspectMode) {
+    struct Case {
+        const char* name;
+        int mode;
+        TVideoRect rect;
+        int w, h, parN, parD;
+        TVideoPlacement want;
+    };
+    const Case cases[] = {
+        {"stretched", amStretched, {0, 0, 320, 120}, 160, 120, 1, 1, {0, 0, 320, 120, 0, 0, 0, 0}},
+        {"letter box, wide window",
+         amLetterBox,
+         {0, 0, 320, 120},
+         160,
+         120,
+         1,
+         1,
+         {80, 0, 160, 120, 0, 0, 0, 0}},
+        {"letter box, tall window",
+         amLetterBox,
+         {10, 5, 160, 240},
+         160,
+         120,
+         1,
+         1,
+         {10, 65, 160, 120, 0, 0, 0, 0}},
+        {"letter box, wide pixels",
+         amLetterBox,
+         {0, 0, 200, 200},
+         100,
+         100,
+         2,
+         1,
+         {0, 50, 200, 100, 0, 0, 0, 0}},
+        {"crop, wide window", amCrop, {0, 0, 320, 120}, 160, 120, 1, 1, {0, 0, 320, 120, 0, 0, 30, 30}},
+        {"crop, tall window", amCrop, {0, 0, 160, 240}, 160, 120, 1, 1, {0, 0, 160, 240, 40, 40, 0, 0}},
+        {"no size yet", amLetterBox, {0, 0, 0, 0}, 160, 120, 1, 1, {0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TVideoPlacement p = PlaceVideo(c.mode, c.rect, c.w, c.h, c.parN, c.parD);
+        EXPECT_EQ(p.x, c.want.x);
+        EXPECT_EQ(p.y, c.want.y);
+        EXPECT_EQ(p.width, c.want.width);
+        EXPECT_EQ(p.height, c.want.height);
+        EXPECT_EQ(p.cropLeft, c.want.cropLeft);
+        EXPECT_EQ(p.cropRight, c.want.cropRight);
+        EXPECT_EQ(p.cropTop, c.want.cropTop);
+        EXPECT_EQ(p.cropBottom, c.want.cropBottom);
+    }
+}
+
+TEST(EngineRules, DeviceListsBeginWithTheDefault) {
+    EXPECT_EQ(DeviceListTexts({}, kNoAudioRendererText),
+              std::vector<std::string>{"< No audio renderer preset>"});
+    EXPECT_EQ(DeviceListTexts({}, kNoMidiRendererText),
+              std::vector<std::string>{"< No MIDI renderer preset>"});
+    EXPECT_EQ(DeviceListTexts({"A", "B", "C"}, kNoAudioRendererText),
+              (std::vector<std::string>{"< Default device >", "A", "B", "C"}));
+}
+
+} // namespace
+} // namespace qv

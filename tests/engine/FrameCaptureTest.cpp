@@ -1,0 +1,170 @@
+// Frames grabbed from a known test pattern, the thumbnail and its program, and the blend.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cstdlib>
+#include <filesystem>
+
+#include "EngineFixtures.h"
+#include "engine/FrameCapture.h"
+
+namespace qv {
+namespace {
+
+using namespace qv::test;
+
+struct Rgb {
+    int r, g, b;
+};
+
+void ExpectColour(const TBitmap24& frame, int x, int y, Rgb want) {
+    const std::uint8_t* p = frame.Pixel(x, y);
+    EXPECT_NEAR(p[2], want.r, 25) << "red at " << x << "," << y;
+    EXPECT_NEAR(p[1], want.g, 25) << "green at " << x << "," << y;
+    EXPECT_NEAR(p[0], want.b, 25) << "blue at " << x << "," << y;
+}
+
+constexpr Rgb kWhite{235, 235, 235};
+constexpr Rgb kYellow{235, 235, 12};
+constexpr Rgb kCyan{12, 235, 235};
+constexpr Rgb kRed{235, 12, 12};
+constexpr Rgb kBlue{16, 16, 240};
+constexpr Rgb kMinusI{0, 67, 140}; // the dark blue block at the bottom left of the bars
+
+TEST(FrameCapture, GrabsTheFrameAtTheTimeAsked) {
+    const std::string file = VideoFile(); // colour bars for 1 s, then blue
+    const std::optional<TBitmap24> bars = GrabFrame(file, 0.5);
+    ASSERT_TRUE(bars.has_value());
+    EXPECT_EQ(bars->Width, 160);
+    EXPECT_EQ(bars->Height, 120);
+    EXPECT_EQ(bars->Bits.size(), 120u * 480u);
+    // Seven bars of 160/7 pixels across the top; Pixel counts rows from the top, so the
+    // bottom-up layout is checked too (the bottom rows hold other blocks).
+    ExpectColour(*bars, 5, 10, kWhite);
+    ExpectColour(*bars, 27, 10, kYellow);
+    ExpectColour(*bars, 49, 10, kCyan);
+    ExpectColour(*bars, 120, 10, kRed);
+    ExpectColour(*bars, 5, 115, kMinusI);
+
+    const std::optional<TBitmap24> later = GrabFrame(file, 2.0);
+    ASSERT_TRUE(later.has_value());
+    ExpectColour(*later, 5, 10, kBlue);
+    ExpectColour(*later, 80, 115, kBlue);
+}
+
+TEST(FrameCapture, GivesNothingWithoutAPicture) {
+    struct Case {
+        const char* name;
+        std::string file;
+        double time;
+    };
+    const std::vector<Case> cases = {
+        {"audio only", WavFile(), 0.5},      {"not media", GarbageFile(), 0.5},
+        {"empty file", EmptyFile(), 0.5},    {"missing file", FixtureDir() + "/missing.avi", 0.5},
+        {"past the end", VideoFile(), 10.0}, {"negative time", VideoFile(), -1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(GrabFrame(c.file, c.time).has_value());
+    }
+    EXPECT_FALSE(GrabThumbnail(WavFile()).has_value());
+    EXPECT_FALSE(GrabThumbnail(GarbageFile()).has_value());
+}
+
+TEST(FrameCapture, TheThumbnailIsTheMiddleFrame) {
+    EXPECT_NEAR(FirstStreamLength(VideoFile()), 3.0, 0.05);
+    EXPECT_NEAR(FirstStreamLength(WavFile()), 1.5, 0.05);
+    EXPECT_NEAR(FirstStreamLength(Mp3File()), 1.5, 0.1); // the parser's estimate from the size
+    EXPECT_EQ(FirstStreamLength(GarbageFile()), 0.0);
+    const std::optional<TBitmap24> thumb = GrabThumbnail(VideoFile()); // 1.5 s: blue
+    ASSERT_TRUE(thumb.has_value());
+    ExpectColour(*thumb, 80, 60, kBlue);
+}
+
+TBitmap24 Filled(int width, int height, std::uint8_t first, int stepBy) {
+    TBitmap24 bmp;
+    bmp.Width = width;
+    bmp.Height = height;
+    bmp.Bits.resize(static_cast<std::size_t>(bmp.RowBytes()) * height);
+    for (std::size_t i = 0; i < bmp.Bits.size(); ++i)
+        bmp.Bits[i] = static_cast<std::uint8_t>(first + static_cast<int>(i) * stepBy);
+    return bmp;
+}
+
+TEST(BlendBitmaps, MixesEveryByteByTheWeight) {
+    // 5 pixels a row: 15 bytes and one byte of padding, which is blended too.
+    const TBitmap24 a = Filled(5, 3, 0, 7);
+    const TBitmap24 b = Filled(5, 3, 255, -3);
+    for (const int alpha : {0, 16, 17, 32}) {
+        SCOPED_TRACE(alpha);
+        TBitmap24 dest = Filled(5, 3, 42, 0);
+        BlendBitmaps(a, b, dest, alpha);
+        for (std::size_t i = 0; i < dest.Bits.size(); ++i) {
+            const int expected = alpha == 0    ? 42
+                                 : alpha == 16 ? (a.Bits[i] + b.Bits[i]) / 2
+                                 : alpha == 32 ? b.Bits[i]
+                                               : (a.Bits[i] * 15 + b.Bits[i] * 17) / 32;
+            ASSERT_EQ(dest.Bits[i], expected) << "byte " << i;
+        }
+    }
+}
+
+TEST(BlendBitmaps, LeavesTheDestinationAloneWhenSizesDiffer) {
+    const TBitmap24 a = Filled(4, 2, 10, 1);
+    const TBitmap24 small = Filled(3, 2, 20, 1);
+    TBitmap24 dest = Filled(4, 2, 1, 0);
+    BlendBitmaps(a, small, dest, 16);
+    BlendBitmaps(a, a, dest, 40);
+    TBitmap24 shortDest = dest;
+    shortDest.Bits.resize(5);
+    BlendBitmaps(a, a, shortDest, 16);
+    EXPECT_EQ(dest.Bits, Filled(4, 2, 1, 0).Bits);
+}
+
+TEST(PreviewPlacement, StretchesToTheWidthAndCentres) {
+    struct Case {
+        int width, height, frameWidth, frameHeight;
+        int yOffset, destHeight;
+    };
+    const Case cases[] = {
+        {256, 256, 160, 120, 32, 192}, // wide frame: borders above and below
+        {100, 100, 50, 100, -50, 200}, // tall frame: its top and bottom are cut
+        {10, 11, 10, 10, 0, 11},       // half a row: rounds to even
+        {10, 13, 10, 10, 2, 9},        // one and a half rows: rounds to even
+        {64, 64, 0, 10, 0, 0},         // no frame
+    };
+    for (const Case& c : cases) {
+        const TPreviewPlacement p = PreviewPlacement(c.width, c.height, c.frameWidth, c.frameHeight);
+        EXPECT_EQ(p.yOffset, c.yOffset)
+            << c.width << "x" << c.height << " " << c.frameWidth << "x" << c.frameHeight;
+        EXPECT_EQ(p.destHeight, c.destHeight);
+    }
+}
+
+// The program keeps GLib's one-time allocations too; its leak check is off like this program's.
+const std::string kThumbnailer = std::string("ASAN_OPTIONS=detect_leaks=0 ") + QV_THUMBNAILER;
+
+TEST(Thumbnailer, WritesThePngOfTheMiddleFrame) {
+    const std::string out = FixtureDir() + "/thumb-" + std::to_string(::getpid()) + ".png";
+    const std::string cmd = kThumbnailer + " -s 64 \"" + VideoFile() + "\" \"" + out + "\"";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const QImage png(QString::fromStdString(out));
+    std::filesystem::remove(out);
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(png.width(), 64);
+    EXPECT_EQ(png.height(), 48); // the 4:3 frame at full width, without the unpainted rows
+    const QColor middle = png.pixelColor(32, 24);
+    EXPECT_LT(middle.red(), 50);
+    EXPECT_GT(middle.blue(), 200);
+
+    // Not a video kind, or no picture: no file and a failing status.
+    for (const std::string& input : {WavFile(), GarbageFile("garbage.avi")}) {
+        const std::string refused = kThumbnailer + " -s 64 \"" + input + "\" \"" + out + "\"";
+        EXPECT_NE(std::system(refused.c_str()), 0);
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+    EXPECT_NE(std::system((kThumbnailer + " -s 0 a b > /dev/null 2>&1").c_str()), 0);
+}
+
+} // namespace
+} // namespace qv
