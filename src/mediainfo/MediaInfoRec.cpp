@@ -10,7 +10,8 @@ namespace {
 void PutText(std::span<std::uint8_t> b, std::size_t off, std::string_view text, std::size_t capacity) {
     std::string_view cut = Utf8Cut(text, capacity);
     b[off] = static_cast<std::uint8_t>(cut.size());
-    for (std::size_t i = 0; i < cut.size(); ++i) b[off + 1 + i] = static_cast<std::uint8_t>(cut[i]);
+    for (std::size_t i = 0; i < cut.size(); ++i)
+        b[off + 1 + i] = static_cast<std::uint8_t>(cut[i]);
 }
 
 std::string GetText(ByteView b, std::size_t off, std::size_t capacity) {
@@ -25,11 +26,11 @@ struct TagField {
     std::size_t offset;
 };
 constexpr TagField kTags[] = {
-    {&TMediaInfoRec::Artist, mir::Artist},         {&TMediaInfoRec::Comment, mir::Comment},
-    {&TMediaInfoRec::Copyright, mir::Copyright},   {&TMediaInfoRec::Title, mir::Title},
-    {&TMediaInfoRec::Product, mir::Product},       {&TMediaInfoRec::Source, mir::Source},
-    {&TMediaInfoRec::Subject, mir::Subject},       {&TMediaInfoRec::DisplayName, mir::DisplayName},
-    {&TMediaInfoRec::Genre, mir::Genre},           {&TMediaInfoRec::Language, mir::Language},
+    {&TMediaInfoRec::Artist, mir::Artist},       {&TMediaInfoRec::Comment, mir::Comment},
+    {&TMediaInfoRec::Copyright, mir::Copyright}, {&TMediaInfoRec::Title, mir::Title},
+    {&TMediaInfoRec::Product, mir::Product},     {&TMediaInfoRec::Source, mir::Source},
+    {&TMediaInfoRec::Subject, mir::Subject},     {&TMediaInfoRec::DisplayName, mir::DisplayName},
+    {&TMediaInfoRec::Genre, mir::Genre},         {&TMediaInfoRec::Language, mir::Language},
     {&TMediaInfoRec::Software, mir::Software},
 };
 
@@ -43,7 +44,8 @@ void ClearMediaInfoRec(TMediaInfoRec& rec) {
     rec.FileName.clear();
     rec.FileSize = 0;
     rec.StreamCount = 0;
-    for (const TagField& t : kTags) (rec.*t.member).clear();
+    for (const TagField& t : kTags)
+        (rec.*t.member).clear();
     for (TStreamInfo& s : rec.Streams) {
         auto reserved = s.Reserved;
         s = TStreamInfo{};
@@ -57,7 +59,8 @@ MediaInfoBytes PackMediaInfoRec(const TMediaInfoRec& rec) {
     PutText(b, mir::FileName, rec.FileName, kFileNameCapacity);
     PutLE32(b, mir::FileSize, static_cast<std::uint32_t>(rec.FileSize));
     PutLE32(b, mir::StreamCount, static_cast<std::uint32_t>(rec.StreamCount));
-    for (const TagField& t : kTags) PutText(b, t.offset, rec.*t.member, kTagCapacity);
+    for (const TagField& t : kTags)
+        PutText(b, t.offset, rec.*t.member, kTagCapacity);
     for (std::size_t i = 0; i < kMaxStreams; ++i) {
         const TStreamInfo& s = rec.Streams[i];
         auto slot = b.subspan(mir::Streams + i * kStreamInfoSize, kStreamInfoSize);
@@ -74,7 +77,8 @@ MediaInfoBytes PackMediaInfoRec(const TMediaInfoRec& rec) {
         PutLE32(slot, mir::Width, static_cast<std::uint32_t>(s.Width));
         PutLE32(slot, mir::Height, static_cast<std::uint32_t>(s.Height));
         PutLE32(slot, mir::KeyFrames, static_cast<std::uint32_t>(s.KeyFrames));
-        for (std::size_t k = 0; k < s.Reserved.size(); ++k) slot[mir::Reserved + k] = s.Reserved[k];
+        for (std::size_t k = 0; k < s.Reserved.size(); ++k)
+            slot[mir::Reserved + k] = s.Reserved[k];
     }
     return out;
 }
@@ -85,7 +89,8 @@ TMediaInfoRec UnpackMediaInfoRec(ByteView b) {
     rec.FileName = GetText(b, mir::FileName, kFileNameCapacity);
     rec.FileSize = b.les32(mir::FileSize);
     rec.StreamCount = b.les32(mir::StreamCount);
-    for (const TagField& t : kTags) rec.*t.member = GetText(b, t.offset, kTagCapacity);
+    for (const TagField& t : kTags)
+        rec.*t.member = GetText(b, t.offset, kTagCapacity);
     for (std::size_t i = 0; i < kMaxStreams; ++i) {
         TStreamInfo& s = rec.Streams[i];
         ByteView slot = b.sub(mir::Streams + i * kStreamInfoSize, kStreamInfoSize);
@@ -102,7 +107,8 @@ TMediaInfoRec UnpackMediaInfoRec(ByteView b) {
         s.Width = slot.les32(mir::Width);
         s.Height = slot.les32(mir::Height);
         s.KeyFrames = slot.les32(mir::KeyFrames);
-        for (std::size_t k = 0; k < s.Reserved.size(); ++k) s.Reserved[k] = slot.u8(mir::Reserved + k);
+        for (std::size_t k = 0; k < s.Reserved.size(); ++k)
+            s.Reserved[k] = slot.u8(mir::Reserved + k);
     }
     return rec;
 }

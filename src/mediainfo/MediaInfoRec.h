@@ -24,8 +24,8 @@ inline constexpr std::size_t kTypeTextCapacity = 100;
 
 struct TStreamInfo {
     std::uint8_t Kind = skUnknown;
-    std::string TypeText; // at most 100 bytes
-    double Duration = 0;  // seconds
+    std::string TypeText;         // at most 100 bytes
+    double Duration = 0;          // seconds
     std::int32_t Compression = 0; // audio: wave format tag; video: FourCC, first character in the low byte
     std::int32_t SampleRate = 0;
     double FrameRate = 0;
@@ -51,7 +51,9 @@ struct TMediaInfoRec {
 
 // Stores text into a slot of the given capacity, cut at a UTF-8 character boundary.
 void SetSlotText(std::string& slot, std::string_view text, std::size_t capacity);
-inline void SetTag(std::string& slot, std::string_view text) { SetSlotText(slot, text, kTagCapacity); }
+inline void SetTag(std::string& slot, std::string_view text) {
+    SetSlotText(slot, text, kTagCapacity);
+}
 
 // Clears the record as the collector does before reading: names, counts, tags and every stream
 // field from Kind to KeyFrames; Reserved is kept.
