@@ -165,10 +165,10 @@ std::string_view Field(const std::vector<std::uint8_t>& b, std::size_t off, std:
 
 // A fixed-width ISO-8859-1 field: up to its first zero byte, trailing blanks removed.
 std::string Latin1Field(std::string_view raw) {
-    return Latin1ToUtf8(TrimControlRight(UpToNul(raw)));
+    return Latin1TagText(TrimControlRight(UpToNul(raw)));
 }
 std::string Latin1Trimmed(std::string_view raw) {
-    return Latin1ToUtf8(TrimControl(raw));
+    return Latin1TagText(TrimControl(raw));
 }
 
 // Lyrics3 keeps the line ends of the system that wrote it; they become CR LF.
@@ -286,7 +286,7 @@ void TID3v1::ReadLyrics3Fields(MediaFile& file, std::int64_t from, std::int64_t 
         } else if (id == "ETT") {
             title_ = Latin1Trimmed(text);
         } else if (id == "IMG") {
-            imageLink_ = Latin1ToUtf8(text);
+            imageLink_ = Latin1TagText(text);
         } else {
             return;
         }

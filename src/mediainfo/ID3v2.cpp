@@ -66,7 +66,7 @@ std::string DecodeText(std::uint8_t encoding, ByteView b) {
     std::string_view raw(reinterpret_cast<const char*>(b.data()), b.size());
     switch (encoding) {
     case 0:
-        return Latin1ToUtf8(UpToNul(raw));
+        return Latin1TagText(UpToNul(raw));
     case 1:
         return Utf16BomToUtf8(b, false);
     case 2:

@@ -6,7 +6,24 @@
 #include <string>
 #include <string_view>
 
+#include "platform/TextCodec.h"
+
 namespace qv {
+
+// A text field that its format calls ISO-8859-1 (ID3v1, Lyrics3, ID3v2 encoding 0). Many
+// writers store UTF-8 there instead, so valid UTF-8 is kept (a sequence cut off by the end of
+// a fixed-width field is dropped); anything else is read as ISO-8859-1.
+inline std::string Latin1TagText(std::string_view raw) {
+    if (IsValidUtf8(raw)) return std::string(raw);
+    std::size_t lead = raw.size();
+    while (lead > 0 && raw.size() - lead < 3 && (static_cast<unsigned char>(raw[lead - 1]) & 0xC0) == 0x80)
+        --lead;
+    if (lead > 0 && static_cast<unsigned char>(raw[lead - 1]) >= 0xC0) {
+        const std::string_view whole = raw.substr(0, lead - 1);
+        if (IsValidUtf8(whole)) return std::string(whole);
+    }
+    return Latin1ToUtf8(raw);
+}
 
 // Characters of code 32 or less (spaces, control characters, the zero fill of tag fields)
 // removed at both ends, or at the right end only. Safe on UTF-8: such bytes are never part of
