@@ -51,17 +51,26 @@ best() { # command... -> best wall time in microseconds over the rounds
     echo "$b"
 }
 
-printf '%-16s %6s %14s %14s %14s %12s %12s\n' set files "quorvista us" "taglib us" "mediainfo us" "taglib/qv" "mediainfo/qv"
+# Two figures per tool: the wall time of one process over the whole set divided by the file
+# count (start-up included once), and the cost of each further file: (whole set - first file
+# alone) / (files - 1), which leaves the start-up of each program out.
+printf '%-15s %5s | %-29s | %-29s | %s\n' "" "" "per file, start-up included" "per further file" "ratios (further file)"
+printf '%-15s %5s | %9s %9s %9s | %9s %9s %9s | %9s %9s\n' set files qv taglib mediainfo qv taglib mediainfo taglib/qv minfo/qv
 for dir in "$corpus"/*/; do
     set_name=$(basename "$dir")
     files=("$dir"f*)
     count=${#files[@]}
     cat "${files[@]}" >/dev/null # warm the page cache
     q=$(best "$info" --json --no-fallback "${files[@]}")
+    q1=$(best "$info" --json --no-fallback "${files[0]}")
     t=$(best "$taglib" "${files[@]}")
+    t1=$(best "$taglib" "${files[0]}")
     m=$(best timeout 600 mediainfo --Output=JSON "${files[@]}")
-    awk -v s="$set_name" -v c="$count" -v q="$q" -v t="$t" -v m="$m" 'BEGIN {
-        printf "%-16s %6d %14.1f %14.1f %14.1f %12.2f %12.2f\n", s, c, q / c, t / c, m / c, t / q, m / q }'
+    m1=$(best timeout 600 mediainfo --Output=JSON "${files[0]}")
+    awk -v s="$set_name" -v c="$count" -v q="$q" -v t="$t" -v m="$m" -v q1="$q1" -v t1="$t1" -v m1="$m1" 'BEGIN {
+        fq = (q - q1) / (c - 1); ft = (t - t1) / (c - 1); fm = (m - m1) / (c - 1)
+        printf "%-15s %5d | %9.1f %9.1f %9.1f | %9.1f %9.1f %9.1f | %9.2f %9.2f\n",
+               s, c, q / c, t / c, m / c, fq, ft, fm, ft / fq, fm / fq }'
 done
-echo "(per-file wall time of one process over the whole set, best of $rounds rounds, warm page cache;"
-echo " process start-up is included once per set for every tool)"
+echo "(microseconds; best of $rounds rounds; warm page cache; quorvista-info --json --no-fallback,"
+echo " bench/taglib_scan (TagLib, average audio properties, the same fields), mediainfo --Output=JSON)"
