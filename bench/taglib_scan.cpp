@@ -17,13 +17,14 @@ int main(int argc, char** argv) {
         }
         line = argv[i];
         if (const TagLib::AudioProperties* p = f.audioProperties()) {
-            line += " " + std::to_string(p->lengthInMilliseconds()) + " " + std::to_string(p->bitrate()) + " " +
-                    std::to_string(p->sampleRate()) + " " + std::to_string(p->channels());
+            line += " " + std::to_string(p->lengthInMilliseconds()) + " " + std::to_string(p->bitrate()) +
+                    " " + std::to_string(p->sampleRate()) + " " + std::to_string(p->channels());
         }
         if (const TagLib::Tag* t = f.tag()) {
-            line += " " + t->title().to8Bit(true) + "|" + t->artist().to8Bit(true) + "|" + t->album().to8Bit(true) +
-                    "|" + t->comment().to8Bit(true) + "|" + t->genre().to8Bit(true) + "|" +
-                    std::to_string(t->year()) + "|" + std::to_string(t->track());
+            line += " " + t->title().to8Bit(true) + "|" + t->artist().to8Bit(true) + "|" +
+                    t->album().to8Bit(true) + "|" + t->comment().to8Bit(true) + "|" +
+                    t->genre().to8Bit(true) + "|" + std::to_string(t->year()) + "|" +
+                    std::to_string(t->track());
         }
         line += "\n";
         std::fwrite(line.data(), 1, line.size(), stdout);
