@@ -30,6 +30,7 @@ void MediaFile::Close() {
     size_ = 0;
     head_ = Window{};
     tail_ = Window{};
+    window_ = Window{};
 }
 
 std::int64_t MediaFile::RawRead(std::int64_t off, std::size_t n, std::uint8_t* dst) {
@@ -68,7 +69,10 @@ std::int64_t MediaFile::ReadAt(std::int64_t off, std::size_t n, std::uint8_t* ds
     const std::int64_t tailStart = std::max<std::int64_t>(0, size_ - static_cast<std::int64_t>(kTailCache));
     if (!tail_.loaded && end > tailStart && !head_.Covers(off, n))
         if (!Load(tail_, tailStart, static_cast<std::size_t>(size_ - tailStart))) return -1;
-    for (const Window* w : {&head_, &tail_}) {
+    if (!head_.Covers(off, n) && !tail_.Covers(off, n) && !window_.Covers(off, n) && n <= kWindow)
+        if (!Load(window_, off, static_cast<std::size_t>(std::min<std::int64_t>(size_ - off, kWindow))))
+            return -1;
+    for (const Window* w : {&head_, &tail_, &window_}) {
         if (w->Covers(off, n)) {
             std::memcpy(dst, w->bytes.data() + (off - w->start), n);
             return static_cast<std::int64_t>(n);

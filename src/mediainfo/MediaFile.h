@@ -2,7 +2,9 @@
 // every reader of that request (MPEG audio and both tag readers) reads through the same
 // handle. The first and last few KiB are fetched with one read each on first use, because
 // every reader looks there (tag headers, the first frames, the ID3v1/Lyrics3 footer, the
-// encoder's vendor text), so a typical file costs open, two reads and close.
+// encoder's vendor text), so a typical file costs open, two reads and close. Reads elsewhere go
+// through a moving 16 KiB window, so walks over many small items (ID3v2 frames, RIFF chunks, a
+// frame search through junk) cost one system call per window, not one per item.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +36,7 @@ public:
 
     static constexpr std::size_t kHeadCache = 8192;
     static constexpr std::size_t kTailCache = 4096;
+    static constexpr std::size_t kWindow = 16384;
 
 private:
     struct Window {
@@ -50,7 +53,7 @@ private:
 
     int fd_ = -1;
     std::int64_t size_ = 0;
-    Window head_, tail_;
+    Window head_, tail_, window_;
 };
 
 } // namespace qv
