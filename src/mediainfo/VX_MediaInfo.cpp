@@ -18,7 +18,8 @@ struct ReaderEntry {
     MediaInfoReader read;
 };
 
-// One line per format. ".MP1" and ".MP2" are left to the media detector on purpose.
+// One line per format; ".AVI" and ".DIVX" (AVI reader, with fast), ".OGG", ".AC3" and ".WMA" join
+// here with their readers. ".MP1" and ".MP2" are left to the media detector on purpose.
 constexpr ReaderEntry kReaders[] = {
     {".MP3", [](const std::string& f, TMediaInfoRec& r, bool) { return ReadMpegInfo(f, r); }},
     {".WAV", [](const std::string& f, TMediaInfoRec& r, bool) { return ReadWaveInfo(f, r); }},
