@@ -1,5 +1,9 @@
 # Warnings and sanitizers for every target of the project (not for third-party code).
 add_compile_options(-Wall -Wextra -Wpedantic)
+# GCC 12 at -O2 warns about std::string concatenation in its own headers (GCC bug 105329).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options(-Wno-restrict)
+endif()
 
 if(QV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -26,7 +26,9 @@ std::string IniStr(std::string_view section, std::string_view key, std::string_v
     return std::string(value);
 }
 
-void IniEraseSection(std::string_view section, const std::string& file) { ini::EraseSection(file, section); }
+void IniEraseSection(std::string_view section, const std::string& file) {
+    ini::EraseSection(file, section);
+}
 
 std::string IniReadSection(std::string_view section, const std::string& file) {
     std::string out;

@@ -268,10 +268,11 @@ const std::vector<BuiltInLangText>& BuiltInLangTexts() {
 // The field names of the information mask, identifiers 4100..4124 in mask order.
 const std::array<std::string_view, 25>& MaskFieldNames() {
     static constexpr std::array<std::string_view, 25> names = {
-        "filename", "duration", "streams", "channels", "all compressors", "samplerate", "bitrate",
-        "channel mode", "bit count", "video compressor", "FOURCC", "resolution", "FPS", "videobitrate",
-        "key frames", "artist", "comment", "copyright", "title", "product", "source", "subject",
-        "genre", "language", "software"};
+        "filename",   "duration",   "streams",      "channels",     "all compressors",
+        "samplerate", "bitrate",    "channel mode", "bit count",    "video compressor",
+        "FOURCC",     "resolution", "FPS",          "videobitrate", "key frames",
+        "artist",     "comment",    "copyright",    "title",        "product",
+        "source",     "subject",    "genre",        "language",     "software"};
     return names;
 }
 

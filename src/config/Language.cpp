@@ -35,15 +35,24 @@ std::vector<std::string> LanguageSections() {
 
 const std::vector<MediaFileType>& MediaFileTypes() {
     static const std::vector<MediaFileType> table = {
-        {"AVI", "Audio-video interleaved"},    {"MPG", "Motion picture group"},
-        {"MPEG", "Motion picture experts group"}, {"DAT", "MPEG movie on VCD or SVCD"},
-        {"ASF", "Advanced streaming format"}, {"MP1", "Audio MPEG1 Layer-1"},
-        {"MP2", "Audio MPEG1 Layer-2"},       {"MP3", "Audio MPEG1 Layer-3"},
-        {"WAV", "Windows wave PCM audio"},    {"WMA", "WMA=Windows media audio"},
-        {"OGG", "OGG files"},                 {"MID", "MIDI files"},
-        {"KAR", "Karaoke (MIDI) files"},      {"M3U", "WinAmp Playlist"},
-        {"PLS", "PLS=WinAmp Playlist"},       {"LAP", "Light Alloy Playlist"},
-        {"MPL", "Tessmark Playlist"},         {"CRV", "Corvane Playlist"},
+        {"AVI", "Audio-video interleaved"},
+        {"MPG", "Motion picture group"},
+        {"MPEG", "Motion picture experts group"},
+        {"DAT", "MPEG movie on VCD or SVCD"},
+        {"ASF", "Advanced streaming format"},
+        {"MP1", "Audio MPEG1 Layer-1"},
+        {"MP2", "Audio MPEG1 Layer-2"},
+        {"MP3", "Audio MPEG1 Layer-3"},
+        {"WAV", "Windows wave PCM audio"},
+        {"WMA", "WMA=Windows media audio"},
+        {"OGG", "OGG files"},
+        {"MID", "MIDI files"},
+        {"KAR", "Karaoke (MIDI) files"},
+        {"M3U", "WinAmp Playlist"},
+        {"PLS", "PLS=WinAmp Playlist"},
+        {"LAP", "Light Alloy Playlist"},
+        {"MPL", "Tessmark Playlist"},
+        {"CRV", "Corvane Playlist"},
     };
     return table;
 }
@@ -53,7 +62,8 @@ std::string MediaOpenFilter() {
     std::string out;
     for (const MediaFileType& t : MediaFileTypes()) {
         if (t.description.size() <= 1) continue;
-        out += std::string(t.description) + " (" + std::string(t.ext) + ")" + '\0' + "*." + std::string(t.ext) + '\0';
+        out += std::string(t.description) + " (" + std::string(t.ext) + ")" + '\0' + "*." +
+               std::string(t.ext) + '\0';
     }
     out += LangText(1101) + '\0' + "*.AVI;*.MP3;*.WAV;*.OGG;*.KAR;*.MID;*.ASF" + '\0';
     out += LangText(1102) + " (*.*)"s + '\0' + "*.*"s + '\0' + '\0';

@@ -37,8 +37,9 @@ bool GoodSettingsFolder(const std::string& dir) {
     if (g_driveKind(dir) != DriveKind::Fixed) return false;
     std::string probe = dir;
     while (!probe.empty() && !DirExists(probe)) {
-        std::string_view up = DirPart(probe.back() == '/' ? probe.substr(0, probe.size() - 1) : probe);
-        probe = std::string(up);
+        std::string up = ParentDir(probe);
+        if (up == probe) break;
+        probe = up;
     }
     return !probe.empty() && ::access(probe.c_str(), W_OK) == 0;
 }
@@ -75,14 +76,18 @@ void ResolveSettingsPath(int mode, std::string_view keyName, const std::string& 
         break;
     case 2: {
         std::string ini, install;
-        if (FindCommanderIni(ini, install)) result = JoinPath(install, "QuorVista");
-        else result = defaultDir;
+        if (FindCommanderIni(ini, install))
+            result = JoinPath(install, "QuorVista");
+        else
+            result = defaultDir;
         break;
     }
     case 3: {
         auto path = reg::ReadString(RegistryKey(keyName), "SETTS_PATH");
-        if (path && path->size() >= 2 && DirExists(*path)) result = *path;
-        else result = defaultDir;
+        if (path && path->size() >= 2 && DirExists(*path))
+            result = *path;
+        else
+            result = defaultDir;
         break;
     }
     case 4:
@@ -99,7 +104,8 @@ void ResolveSettingsPath(int mode, std::string_view keyName, const std::string& 
     }
 }
 
-std::string GetSettingsPath(const std::string& defaultDir, std::string_view keyName, std::string_view subName) {
+std::string GetSettingsPath(const std::string& defaultDir, std::string_view keyName,
+                            std::string_view subName) {
     std::string result;
     ResolveSettingsPath(0, keyName, defaultDir, subName, result);
     int mode = static_cast<int>(reg::ReadDword(RegistryKey(keyName), "SETTS_MODE").value_or(0) & 0xFF);

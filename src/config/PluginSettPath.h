@@ -16,18 +16,19 @@ inline constexpr std::string_view kLibraryFileName = "Quorvista.wlx";
 
 // Process-wide paths, computed by ComputeSettingsPaths (at library load) and
 // ComputeDefaultPlaylistFile.
-extern std::string PluginDir;            // folder of the library, with a trailing "/"
-extern std::string LanguageFile;         // PluginDir + "Quorvista.lng"
-extern std::string SettingsDir;          // GetSettingsPath(PluginDir, "Quorvista", "")
-extern std::string SettingsFile;         // SettingsDir + "Quorvista.ini"
-extern std::string DefaultPlaylistFile;  // $XDG_DATA_HOME/quorvista/quorvista.crv
-extern std::string ContentPluginFile;    // set by ContentPluginAvailable
+extern std::string PluginDir;           // folder of the library, with a trailing "/"
+extern std::string LanguageFile;        // PluginDir + "Quorvista.lng"
+extern std::string SettingsDir;         // GetSettingsPath(PluginDir, "Quorvista", "")
+extern std::string SettingsFile;        // SettingsDir + "Quorvista.ini"
+extern std::string DefaultPlaylistFile; // $XDG_DATA_HOME/quorvista/quorvista.crv
+extern std::string ContentPluginFile;   // set by ContentPluginAvailable
 
 void ComputeSettingsPaths();
 void ComputeDefaultPlaylistFile();
 
 // The settings folder by the SETTS_MODE rule; created (one level) when missing.
-std::string GetSettingsPath(const std::string& defaultDir, std::string_view keyName, std::string_view subName);
+std::string GetSettingsPath(const std::string& defaultDir, std::string_view keyName,
+                            std::string_view subName);
 // Applies one mode of the rule to result.
 void ResolveSettingsPath(int mode, std::string_view keyName, const std::string& defaultDir,
                          std::string_view subName, std::string& result);

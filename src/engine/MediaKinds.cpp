@@ -19,17 +19,17 @@ template <std::size_t N> bool OneOf(const std::array<std::string_view, N>& list,
 
 constexpr std::array<std::string_view, 6> kVideo = {"RM", "AVI", "WMV", "MPG", "MPEG", "DAT"};
 constexpr std::array<std::string_view, 10> kAudio = {"WAV", "WMA", "ASF", "OGG", "MP1",
-                                                     "MP2", "MP3", "OMG", "RA", "AU"};
+                                                     "MP2", "MP3", "OMG", "RA",  "AU"};
 constexpr std::array<std::string_view, 2> kMidi = {"MID", "KAR"};
 constexpr std::array<std::string_view, 5> kPlaylist = {"M3U", "PLS", "LAP", "MPL", "CRV"};
 
-constexpr std::array<std::string_view, 18> kSearched = {
-    ".AVI", ".ASF", ".WMV", ".MPG", ".MPEG", ".DAT", ".DIVX", ".MP1", ".MP2",
-    ".MP3", ".WAV", ".OGG", ".WMA", ".CDA",  ".RA",  ".RM",   ".MID", ".KAR"};
+constexpr std::array<std::string_view, 18> kSearched = {".AVI",  ".ASF", ".WMV", ".MPG", ".MPEG", ".DAT",
+                                                        ".DIVX", ".MP1", ".MP2", ".MP3", ".WAV",  ".OGG",
+                                                        ".WMA",  ".CDA", ".RA",  ".RM",  ".MID",  ".KAR"};
 
 constexpr std::array<std::string_view, 9> kStreamVideo = {".AVI", ".MPEG", ".ASF", ".VOB", ".MOV",
                                                           ".MPG", ".MP4",  ".M4A", ".WMV"};
-constexpr std::array<std::string_view, 10> kStreamAudio = {".MP1", ".MP2", ".MP3", ".WAV", ".OGG",
+constexpr std::array<std::string_view, 10> kStreamAudio = {".MP1", ".MP2", ".MP3", ".WAV",  ".OGG",
                                                            ".WMA", ".MPU", ".RA",  ".AIFF", ".CDA"};
 constexpr std::array<std::string_view, 2> kStreamPicture = {".BMP", ".JPG"};
 constexpr std::array<std::string_view, 2> kStreamMidi = {".MID", ".KAR"};
@@ -73,7 +73,9 @@ TMediaKind ListerMediaKind(const std::string& fileName) {
     return IniBool("FILEEXT", ext, SettingsFile, true, false) ? mkUserExt : mkOther;
 }
 
-bool IsSearchedMediaExt(std::string_view extWithDot) { return OneOf(kSearched, AsciiUpper(extWithDot)); }
+bool IsSearchedMediaExt(std::string_view extWithDot) {
+    return OneOf(kSearched, AsciiUpper(extWithDot));
+}
 
 int StreamKindByExt(std::string_view fileName, bool videoFlag) {
     const std::string ext = "." + UpperExt(fileName);
@@ -91,7 +93,8 @@ std::string FormatTimeText(std::int64_t positionMs, std::int64_t durationMs, boo
     const std::int64_t s = (t - h * 3600000 - m * 60000) / 1000;
     char buf[64];
     if (shortForm && durationMs / 3600000 <= 0)
-        std::snprintf(buf, sizeof buf, "%2.2lld:%2.2lld", static_cast<long long>(m), static_cast<long long>(s));
+        std::snprintf(buf, sizeof buf, "%2.2lld:%2.2lld", static_cast<long long>(m),
+                      static_cast<long long>(s));
     else
         std::snprintf(buf, sizeof buf, "%lld:%2.2lld:%2.2lld", static_cast<long long>(h),
                       static_cast<long long>(m), static_cast<long long>(s));

@@ -4,9 +4,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "mediainfo/AC3.h"
+#include "mediainfo/AVIInfo.h"
 #include "mediainfo/MPEGaudio.h"
 #include "mediainfo/MediaFile.h"
+#include "mediainfo/OggVorbis.h"
 #include "mediainfo/VX_DS_MediaInfo.h"
+#include "mediainfo/WMAfile.h"
 #include "platform/FileSys.h"
 #include "platform/TextCodec.h"
 
@@ -18,11 +22,15 @@ struct ReaderEntry {
     MediaInfoReader read;
 };
 
-// One line per format; ".AVI" and ".DIVX" (AVI reader, with fast), ".OGG", ".AC3" and ".WMA" join
-// here with their readers. ".MP1" and ".MP2" are left to the media detector on purpose.
+// One line per format. ".MP1" and ".MP2" are left to the media detector on purpose.
 constexpr ReaderEntry kReaders[] = {
+    {".AVI", [](const std::string& f, TMediaInfoRec& r, bool fast) { return ReadAviInfo(f, r, fast); }},
+    {".DIVX", [](const std::string& f, TMediaInfoRec& r, bool fast) { return ReadAviInfo(f, r, fast); }},
     {".MP3", [](const std::string& f, TMediaInfoRec& r, bool) { return ReadMpegInfo(f, r); }},
     {".WAV", [](const std::string& f, TMediaInfoRec& r, bool) { return ReadWaveInfo(f, r); }},
+    {".OGG", [](const std::string& f, TMediaInfoRec& r, bool) { return ReadOggInfo(f, r); }},
+    {".AC3", [](const std::string& f, TMediaInfoRec& r, bool) { return ReadAc3Info(f, r); }},
+    {".WMA", [](const std::string& f, TMediaInfoRec& r, bool) { return ReadWmaInfo(f, r); }},
 };
 
 } // namespace

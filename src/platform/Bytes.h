@@ -75,13 +75,15 @@ private:
     std::uint64_t le(std::size_t off, std::size_t n) const {
         if (!has(off, n)) return 0;
         std::uint64_t v = 0;
-        for (std::size_t i = n; i-- > 0;) v = (v << 8) | data_[off + i];
+        for (std::size_t i = n; i-- > 0;)
+            v = (v << 8) | data_[off + i];
         return v;
     }
     std::uint64_t be(std::size_t off, std::size_t n) const {
         if (!has(off, n)) return 0;
         std::uint64_t v = 0;
-        for (std::size_t i = 0; i < n; ++i) v = (v << 8) | data_[off + i];
+        for (std::size_t i = 0; i < n; ++i)
+            v = (v << 8) | data_[off + i];
         return v;
     }
 
@@ -92,12 +94,19 @@ private:
 // Writers into a fixed buffer: they return false and write nothing when the field does not fit.
 inline bool PutLE(std::span<std::uint8_t> b, std::size_t off, std::uint64_t v, std::size_t n) {
     if (off > b.size() || n > b.size() - off) return false;
-    for (std::size_t i = 0; i < n; ++i) b[off + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    for (std::size_t i = 0; i < n; ++i)
+        b[off + i] = static_cast<std::uint8_t>(v >> (8 * i));
     return true;
 }
-inline bool PutLE16(std::span<std::uint8_t> b, std::size_t off, std::uint16_t v) { return PutLE(b, off, v, 2); }
-inline bool PutLE32(std::span<std::uint8_t> b, std::size_t off, std::uint32_t v) { return PutLE(b, off, v, 4); }
-inline bool PutLE64(std::span<std::uint8_t> b, std::size_t off, std::uint64_t v) { return PutLE(b, off, v, 8); }
+inline bool PutLE16(std::span<std::uint8_t> b, std::size_t off, std::uint16_t v) {
+    return PutLE(b, off, v, 2);
+}
+inline bool PutLE32(std::span<std::uint8_t> b, std::size_t off, std::uint32_t v) {
+    return PutLE(b, off, v, 4);
+}
+inline bool PutLE64(std::span<std::uint8_t> b, std::size_t off, std::uint64_t v) {
+    return PutLE(b, off, v, 8);
+}
 inline bool PutLEDouble(std::span<std::uint8_t> b, std::size_t off, double d) {
     std::uint64_t bits;
     std::memcpy(&bits, &d, sizeof bits);
@@ -106,10 +115,15 @@ inline bool PutLEDouble(std::span<std::uint8_t> b, std::size_t off, double d) {
 
 // Appenders for building a byte stream (chunks, records sent over a socket).
 inline void AppendLE(std::vector<std::uint8_t>& out, std::uint64_t v, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    for (std::size_t i = 0; i < n; ++i)
+        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
-inline void AppendLE16(std::vector<std::uint8_t>& out, std::uint16_t v) { AppendLE(out, v, 2); }
-inline void AppendLE32(std::vector<std::uint8_t>& out, std::uint32_t v) { AppendLE(out, v, 4); }
+inline void AppendLE16(std::vector<std::uint8_t>& out, std::uint16_t v) {
+    AppendLE(out, v, 2);
+}
+inline void AppendLE32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    AppendLE(out, v, 4);
+}
 inline void AppendBytes(std::vector<std::uint8_t>& out, std::string_view s) {
     out.insert(out.end(), s.begin(), s.end());
 }

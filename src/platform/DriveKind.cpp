@@ -11,9 +11,9 @@
 namespace qv {
 namespace {
 
-constexpr std::array kNetworkTypes = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "9p",
-                                      "ceph", "glusterfs", "fuse.sshfs", "fuse.rclone", "fuse.gvfsd-fuse",
-                                      "fuse.s3fs", "davfs", "fuse.davfs2"};
+constexpr std::array kNetworkTypes = {
+    "nfs",  "nfs4",      "cifs",       "smb3",        "smbfs",           "ncpfs",     "afs",   "9p",
+    "ceph", "glusterfs", "fuse.sshfs", "fuse.rclone", "fuse.gvfsd-fuse", "fuse.s3fs", "davfs", "fuse.davfs2"};
 constexpr std::array kRamTypes = {"tmpfs", "ramfs"};
 constexpr std::array kOpticalTypes = {"iso9660", "udf"};
 
@@ -47,7 +47,8 @@ bool UnderMount(std::string_view path, std::string_view mp) {
 std::string DiskOf(std::string dev) {
     if (DirExists("/sys/block/" + dev)) return dev;
     std::string base = dev;
-    while (!base.empty() && base.back() >= '0' && base.back() <= '9') base.pop_back();
+    while (!base.empty() && base.back() >= '0' && base.back() <= '9')
+        base.pop_back();
     if (!base.empty() && base.back() == 'p' && base.size() > 1 && base[base.size() - 2] >= '0' &&
         base[base.size() - 2] <= '9')
         base.pop_back();
@@ -57,8 +58,7 @@ std::string DiskOf(std::string dev) {
 } // namespace
 
 DriveKind ClassifyMount(std::string_view fsType, std::string_view source, std::string_view removableFlag) {
-    if (In(kNetworkTypes, fsType) || fsType.substr(0, 4) == "nfs" ||
-        source.substr(0, 2) == "//")
+    if (In(kNetworkTypes, fsType) || fsType.substr(0, 4) == "nfs" || source.substr(0, 2) == "//")
         return DriveKind::Network;
     if (In(kRamTypes, fsType)) return DriveKind::Ram;
     if (In(kOpticalTypes, fsType) || source.substr(0, 7) == "/dev/sr") return DriveKind::Optical;
@@ -96,9 +96,9 @@ DriveKind DriveKindOf(const std::string& path) {
     // The deepest existing folder of the path, resolved.
     std::string probe = path;
     while (!probe.empty() && !DirExists(probe) && !FileExists(probe)) {
-        std::string_view parent = DirPart(probe.back() == '/' ? probe.substr(0, probe.size() - 1) : probe);
-        probe = std::string(parent);
-        if (probe == "/") break;
+        std::string parent = ParentDir(probe);
+        if (parent == probe) break;
+        probe = parent;
     }
     char buf[PATH_MAX];
     std::string real = ::realpath(probe.empty() ? "." : probe.c_str(), buf) ? buf : probe;

@@ -31,6 +31,8 @@ std::string XdgDataHome() {
     return v.empty() ? JoinPath(HomeDir(), ".local/share") : v;
 }
 
-std::string XdgRuntimeDir() { return AbsoluteEnv("XDG_RUNTIME_DIR"); }
+std::string XdgRuntimeDir() {
+    return AbsoluteEnv("XDG_RUNTIME_DIR");
+}
 
 } // namespace qv

@@ -50,7 +50,8 @@ bool CreateDir(const std::string& path) {
 bool CreateDirs(const std::string& path) {
     if (path.empty() || DirExists(path)) return !path.empty();
     std::string trimmed = path;
-    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+    while (trimmed.size() > 1 && trimmed.back() == '/')
+        trimmed.pop_back();
     std::string_view parent = DirPart(trimmed);
     if (parent.size() > 1) CreateDirs(std::string(parent.substr(0, parent.size() - 1)));
     return CreateDir(trimmed);
@@ -72,6 +73,12 @@ std::string_view DirPart(std::string_view path) {
 std::string_view NamePart(std::string_view path) {
     std::size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string ParentDir(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    return std::string(DirPart(path));
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
@@ -96,7 +103,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     return out;
 }
 
-void SetAtomicWriteCrashBeforeRename(bool on) { g_crashBeforeRename = on; }
+void SetAtomicWriteCrashBeforeRename(bool on) {
+    g_crashBeforeRename = on;
+}
 
 bool WriteFileAtomic(const std::string& path, std::string_view data, std::string* error) {
     auto fail = [&](const char* what) {

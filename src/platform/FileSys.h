@@ -21,6 +21,9 @@ std::string JoinPath(std::string_view folder, std::string_view name);
 // The folder part of a path with its trailing "/" ("" when there is none), and the name part.
 std::string_view DirPart(std::string_view path);
 std::string_view NamePart(std::string_view path);
+// The folder that holds path (a trailing "/" of path is ignored), with its trailing "/";
+// "" when there is none.
+std::string ParentDir(std::string_view path);
 
 // The whole content of a file, or nullopt when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::string& path);

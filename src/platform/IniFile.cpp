@@ -1,5 +1,6 @@
 #include "platform/IniFile.h"
 
+#include <ctime>
 #include <fcntl.h>
 #include <map>
 #include <memory>
@@ -15,10 +16,10 @@ namespace qv::ini {
 namespace {
 
 struct Line {
-    std::string text;   // the line as stored, without its terminator
+    std::string text; // the line as stored, without its terminator
     enum Kind { Other, Section, Key } kind = Other;
-    std::string name;   // section or key name, trimmed
-    std::string value;  // key value, trimmed
+    std::string name;  // section or key name, trimmed
+    std::string value; // key value, trimmed
 };
 
 struct Document {
@@ -86,7 +87,8 @@ std::optional<SectionRange> FindSection(const Document& doc, std::string_view se
     for (std::size_t i = from; i < doc.lines.size(); ++i) {
         if (doc.lines[i].kind == Line::Section && AsciiIEquals(doc.lines[i].name, section)) {
             std::size_t j = i + 1;
-            while (j < doc.lines.size() && doc.lines[j].kind != Line::Section) ++j;
+            while (j < doc.lines.size() && doc.lines[j].kind != Line::Section)
+                ++j;
             return SectionRange{i, j};
         }
     }
@@ -136,8 +138,19 @@ std::shared_ptr<const Document> Load(const std::string& file) {
     auto content = ReadWholeFile(file);
     if (!content) return empty;
     auto doc = std::make_shared<const Document>(Parse(*content));
-    // A file modified while we read it gets no cache entry, so the next read looks again.
-    if (auto after = StampOf(file); after && *after == *stamp) g_cache[file] = {*stamp, doc};
+    // A file modified while we read it gets no cache entry, so the next read looks again. Nor
+    // does one modified in the last seconds: file times are coarse, and an in-place edit within
+    // the same tick would leave the stamp unchanged.
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const bool settled = stamp->mtime.tv_sec + 2 < now.tv_sec && stamp->ctime.tv_sec + 2 < now.tv_sec;
+    // Only the small files read again and again (settings, language) are worth keeping; a
+    // playlist in ini form is read once.
+    constexpr off_t kMaxCachedSize = 256 * 1024;
+    constexpr std::size_t kMaxCachedFiles = 16;
+    if (stamp->size > kMaxCachedSize) return doc;
+    if (g_cache.size() >= kMaxCachedFiles) g_cache.clear();
+    if (auto after = StampOf(file); settled && after && *after == *stamp) g_cache[file] = {*stamp, doc};
     return doc;
 }
 
@@ -177,7 +190,8 @@ std::string OneLine(std::string_view value) {
 
 } // namespace
 
-std::optional<std::string> ReadValue(const std::string& file, std::string_view section, std::string_view key) {
+std::optional<std::string> ReadValue(const std::string& file, std::string_view section,
+                                     std::string_view key) {
     auto doc = Load(file);
     auto range = FindSection(*doc, section);
     if (!range) return std::nullopt;
@@ -214,29 +228,45 @@ int ReadInt(const std::string& file, std::string_view section, std::string_view 
     return ProfileInt(*v);
 }
 
-bool WriteString(const std::string& file, std::string_view section, std::string_view key,
-                 std::string_view value) {
-    std::string v = OneLine(value);
-    return Modify(file, [&](Document& doc) {
-        auto range = FindSection(doc, section);
-        if (range) {
-            if (auto idx = FindKey(doc, *range, key)) {
-                Line& l = doc.lines[*idx];
-                if (l.value == Trim(v)) return false;
-                doc.lines[*idx] = ParseLine(l.name + "=" + v);
-                return true;
-            }
-            // After the last non-blank line of the section.
-            std::size_t at = range->end;
-            while (at > range->begin + 1 && Trim(doc.lines[at - 1].text).empty()) --at;
-            doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at),
-                             ParseLine(std::string(key) + "=" + v));
+namespace {
+// Sets key=value in doc; false when the key already holds that value.
+bool SetKey(Document& doc, std::string_view section, std::string_view key, const std::string& v) {
+    auto range = FindSection(doc, section);
+    if (range) {
+        if (auto idx = FindKey(doc, *range, key)) {
+            Line& l = doc.lines[*idx];
+            if (l.value == Trim(v)) return false;
+            doc.lines[*idx] = ParseLine(l.name + "=" + v);
             return true;
         }
-        if (!doc.lines.empty() && !Trim(doc.lines.back().text).empty()) doc.lines.push_back(ParseLine(""));
-        doc.lines.push_back(ParseLine("[" + std::string(section) + "]"));
-        doc.lines.push_back(ParseLine(std::string(key) + "=" + v));
+        // After the last non-blank line of the section.
+        std::size_t at = range->end;
+        while (at > range->begin + 1 && Trim(doc.lines[at - 1].text).empty())
+            --at;
+        doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at),
+                         ParseLine(std::string(key) + "=" + v));
         return true;
+    }
+    if (!doc.lines.empty() && !Trim(doc.lines.back().text).empty()) doc.lines.push_back(ParseLine(""));
+    doc.lines.push_back(ParseLine("[" + std::string(section) + "]"));
+    doc.lines.push_back(ParseLine(std::string(key) + "=" + v));
+    return true;
+}
+} // namespace
+
+bool WriteString(const std::string& file, std::string_view section, std::string_view key,
+                 std::string_view value) {
+    const std::string v = OneLine(value);
+    return Modify(file, [&](Document& doc) { return SetKey(doc, section, key, v); });
+}
+
+bool WriteStrings(const std::string& file, std::string_view section,
+                  const std::vector<std::pair<std::string, std::string>>& entries) {
+    return Modify(file, [&](Document& doc) {
+        bool changed = false;
+        for (const auto& [k, v] : entries)
+            changed |= SetKey(doc, section, k, OneLine(v));
+        return changed;
     });
 }
 
@@ -270,7 +300,8 @@ bool ReplaceSection(const std::string& file, std::string_view section,
     return Modify(file, [&](Document& doc) {
         std::vector<Line> block;
         block.push_back(ParseLine("[" + std::string(section) + "]"));
-        for (const auto& [k, v] : entries) block.push_back(ParseLine(k + "=" + OneLine(v)));
+        for (const auto& [k, v] : entries)
+            block.push_back(ParseLine(k + "=" + OneLine(v)));
         std::size_t at = doc.lines.size();
         if (auto first = FindSection(doc, section)) at = first->begin;
         while (auto range = FindSection(doc, section)) {
@@ -285,7 +316,8 @@ bool ReplaceSection(const std::string& file, std::string_view section,
     });
 }
 
-std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& file, std::string_view section) {
+std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& file,
+                                                             std::string_view section) {
     std::vector<std::pair<std::string, std::string>> out;
     auto doc = Load(file);
     if (auto range = FindSection(*doc, section)) {

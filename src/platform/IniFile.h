@@ -34,6 +34,9 @@ int ProfileInt(std::string_view text);
 // Sets key=value (CR and LF in value become spaces so that a value can never start a line).
 bool WriteString(const std::string& file, std::string_view section, std::string_view key,
                  std::string_view value);
+// Sets several keys of one section in a single write (each as WriteString would).
+bool WriteStrings(const std::string& file, std::string_view section,
+                  const std::vector<std::pair<std::string, std::string>>& entries);
 bool DeleteKey(const std::string& file, std::string_view section, std::string_view key);
 // Removes the section with all its lines (every occurrence of its header).
 bool EraseSection(const std::string& file, std::string_view section);
@@ -43,7 +46,8 @@ bool ReplaceSection(const std::string& file, std::string_view section,
                     const std::vector<std::pair<std::string, std::string>>& entries);
 
 // The key=value lines of a section in file order (keys and values trimmed).
-std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& file, std::string_view section);
+std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& file,
+                                                             std::string_view section);
 // The section names in file order.
 std::vector<std::string> SectionNames(const std::string& file);
 

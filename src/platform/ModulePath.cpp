@@ -34,6 +34,8 @@ std::string ModuleDir() {
     return dir;
 }
 
-void SetModuleDirOverride(const std::string& dir) { g_override = dir; }
+void SetModuleDirOverride(const std::string& dir) {
+    g_override = dir;
+}
 
 } // namespace qv

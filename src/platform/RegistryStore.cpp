@@ -7,7 +7,9 @@
 
 namespace qv::reg {
 
-std::string StoreFile() { return JoinPath(JoinPath(XdgConfigHome(), "Palverton"), "registry.ini"); }
+std::string StoreFile() {
+    return JoinPath(JoinPath(XdgConfigHome(), "Palverton"), "registry.ini");
+}
 
 std::optional<std::uint32_t> ReadDword(std::string_view keyPath, std::string_view name) {
     auto v = ini::ReadValue(StoreFile(), keyPath, name);

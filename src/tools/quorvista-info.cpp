@@ -12,19 +12,14 @@
 
 #include "engine/DiscovererDetector.h"
 #include "engine/MediaKinds.h"
+#include "mediainfo/MediaInfoString.h"
 #include "mediainfo/VX_MediaInfo.h"
 #include "platform/FileSys.h"
 #include "tools/InfoJson.h"
-#include "tools/InfoTextStandIn.h"
 #include "tools/InfoToolArgs.h"
 
 namespace qv {
 namespace {
-
-// The player's default information mask.
-constexpr const char* kDefaultMask =
-    "[filename] --> [duration]|[all compressors]|[samplerate] [bitrate] [channel mode]|[resolution] [FPS] "
-    "[videobitrate]";
 
 void Fail(const std::string& what, const std::string& why) {
     std::fprintf(stderr, "quorvista-info: %s: %s\n", what.c_str(), why.c_str());
@@ -121,14 +116,14 @@ int Run(const InfoToolOptions& o) {
             break;
         case InfoOutput::Mask:
             if (ok) {
-                std::string text =
-                    standin::ExpandInfoMask(o.mask.empty() ? kDefaultMask : o.mask, rec, !o.labels);
+                std::string text = ExpandInfoMask(
+                    o.mask.empty() ? kDefaultInfoMask : std::string_view(o.mask), rec, !o.labels);
                 std::replace(text.begin(), text.end(), '\r', '\n'); // the mask's line break
                 std::printf("%s\n", text.c_str());
             }
             break;
         case InfoOutput::Summary:
-            if (ok) std::printf("%s\n", standin::InfoSummaryText(rec).c_str());
+            if (ok) std::printf("%s\n", InfoSummaryText(rec).c_str());
             break;
         }
     }

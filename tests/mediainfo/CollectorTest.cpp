@@ -165,7 +165,7 @@ TEST_F(Collector, DispatchByExtension) {
         {mp3, false, "LAME 3.10"},                         // upper-case extension, MPEG reader
         {mp2, true, "Audio"},                              // .MP2 is left to the detector
         {fakeMp3, true, "Audio"},                          // the MPEG reader rejects it: detector, no tags
-        {dir.Write("x.ogg", Bytes(10, 1)), true, "Audio"}, // no reader of our own yet
+        {dir.Write("x.ogg", Bytes(10, 1)), true, "Audio"}, // the Ogg reader rejects it
     };
     for (const auto& c : cases) {
         script.created = 0;
@@ -177,6 +177,8 @@ TEST_F(Collector, DispatchByExtension) {
     }
     EXPECT_EQ(ReaderForExtension(".mp3"), ReaderForExtension(".MP3"));
     EXPECT_EQ(ReaderForExtension(".mp2"), nullptr);
+    for (const char* ext : {".avi", ".DivX", ".ogg", ".ac3", ".wma", ".wav"})
+        EXPECT_NE(ReaderForExtension(ext), nullptr) << ext;
 }
 
 TEST_F(Collector, DetectorStreamsFillTheSlots) {

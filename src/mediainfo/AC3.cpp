@@ -1,0 +1,63 @@
+#include "mediainfo/AC3.h"
+
+#include <array>
+
+#include "mediainfo/ReaderFile.h"
+
+namespace qv {
+namespace {
+
+// kbit/s by frame-size code div 2: the 19 nominal rates of A/52.
+constexpr std::array<std::uint16_t, 19> kBitRates = {32,  40,  48,  56,  64,  80,  96,  112, 128, 160,
+                                                     192, 224, 256, 320, 384, 448, 512, 576, 640};
+constexpr std::array<std::int32_t, 4> kSampleRates = {48000, 44100, 32000, 0};
+// Full-band channels by audio coding mode.
+constexpr std::array<std::int32_t, 8> kChannels = {2, 1, 2, 3, 3, 4, 4, 5};
+
+} // namespace
+
+bool TAC3::Read(const std::string& fileName) {
+    Reset();
+    ReaderFile file;
+    if (!file.Open(fileName)) return false;
+    ByteView h;
+    if (!file.ReadExact(0, 7, h, 7) || h.u8(0) != 0x0B || h.u8(1) != 0x77) return false;
+    std::uint8_t b = h.u8(4);
+    // Frame-size codes 38..63 are reserved; a header naming one is no AC3 frame.
+    std::size_t rateIndex = (b & 0x3F) / 2u;
+    if (rateIndex >= kBitRates.size()) return false;
+    sampleRate_ = kSampleRates[b >> 6];
+    bitRate_ = kBitRates[rateIndex];
+    channels_ = kChannels[h.u8(6) >> 5];
+    bits_ = 16;
+    fileSize_ = file.Size();
+    valid_ = true;
+    duration_ = static_cast<double>(fileSize_) * 8.0 / 1000.0 / bitRate_;
+    return true;
+}
+
+double TAC3::Ratio() const {
+    if (!valid_) return 0;
+    return static_cast<double>(fileSize_) / (duration_ * sampleRate_ * (channels_ * bits_ / 8.0) + 44.0) *
+           100.0;
+}
+
+bool ReadAc3Info(const std::string& fileName, TMediaInfoRec& record) {
+    TAC3 ac3;
+    if (!ac3.Read(fileName) || !ac3.Valid()) return false;
+    SetSlotText(record.FileName, fileName, kFileNameCapacity);
+    record.FileSize = static_cast<std::int32_t>(ac3.FileSize());
+    record.StreamCount = 1;
+    TStreamInfo& s = record.Streams[0];
+    s.Kind = skAudio;
+    s.Duration = ac3.Duration();
+    s.Channels = ac3.Channels();
+    s.SampleRate = ac3.SampleRate();
+    s.BitRate = ac3.BitRate();
+    s.Compression = 0x2001;
+    s.BitCount = ac3.Bits();
+    s.VBitRate = ac3.Ratio();
+    return true;
+}
+
+} // namespace qv

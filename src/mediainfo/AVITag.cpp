@@ -1,0 +1,439 @@
+#include "mediainfo/AVITag.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <span>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "config/APIIni.h"
+#include "config/Language.h"
+#include "mediainfo/AVITagJournal.h"
+#include "mediainfo/AVITagWalk.h"
+#include "platform/Bytes.h"
+#include "platform/FileSys.h"
+#include "platform/TextCodec.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::array<InfoTagField, kInfoTagCount> kFields{{
+    {"INAM", 4500, "ed_name", false},         {"IWRI", 4501, "ed_scriptwriter", false},
+    {"IART", 4502, "ed_director", false},     {"IPRD", 4503, "ed_product", false},
+    {"ICRD", 4504, "ed_creationdate", false}, {"ISTD", 4505, "ed_studio", false},
+    {"ISTR", 4506, "ed_starring", false},     {"IGNR", 4507, "ed_genre", true},
+    {"ISBJ", 4508, "ed_subject", false},      {"IRTD", 4509, "ed_rated", false},
+    {"ICOP", 4510, "ed_copyright", true},     {"ILNG", 4511, "ed_language", true},
+    {"IKEY", 4512, "ed_keywords", false},     {"IPRT", 4513, "ed_part", false},
+    {"IFRM", 4514, "ed_partfrom", false},     {"ICMT", 4515, "ed_comment", false},
+    {"ISFT", 4516, "ed_software", false},     {"IDIT", 4517, "ed_digitdate", false},
+    {"IWEB", 4518, "ed_internet", false},     {"ICMS", 4519, "ed_comissioned", true},
+    {"IENG", 4520, "ed_enginer", false},      {"ITCH", 4521, "ed_encoder", true},
+    {"ISRF", 4522, "ed_sourceform", true},    {"IMED", 4523, "ed_media", true},
+    {"ISRC", 4524, "ed_source", true},        {"IARL", 4525, "ed_archivlocation", true},
+    {"ICRP", 4526, "ed_croped", false},       {"ISHP", 4527, "ed_sharp", false},
+    {"IDIM", 4528, "ed_dimensions", false},   {"ILGT", 4529, "ed_lighting", false},
+    {"IDPI", 4530, "ed_dpi", false},          {"IPLT", 4531, "ed_pallete", false},
+    {"IMUS", 4532, "ed_composer", false},     {"ICDS", 4533, "ed_costume_des", false},
+    {"ICNT", 4534, "ed_country", true},       {"IDST", 4535, "ed_distributor", true},
+    {"IEDT", 4536, "ed_editor", false},       {"ISGN", 4537, "ed_genre2", true},
+    {"IPRO", 4538, "ed_producer", false},     {"IPDS", 4539, "ed_production_des", false},
+}};
+
+constexpr std::string_view kHistoryFile = "tag_avi.cfg";
+
+// An item longer than the chunk buffer would not be read back, so texts are cut to fit it.
+constexpr std::size_t kMaxItemText = avitag::kChunkBuffer - 1;
+
+void (*g_writeHook)(AviTagWriteStep) = nullptr;
+
+// An open file descriptor that is closed on every way out.
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    bool ok() const { return fd_ >= 0; }
+    // Closes now; false on a close error.
+    bool close() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool Lock(int fd, int how) {
+    while (::flock(fd, how) != 0)
+        if (errno != EINTR) return false;
+    return true;
+}
+
+bool JournalExists(const std::string& fileName) {
+    struct stat st;
+    return ::lstat(AviTagJournalPath(fileName).c_str(), &st) == 0;
+}
+
+// Undoes an interrupted write when its journal exists. itOk when there was nothing to undo.
+int RecoverFile(const std::string& fileName) {
+    if (!JournalExists(fileName)) return itOk;
+    Fd fd(::open(fileName.c_str(), O_RDWR | O_CLOEXEC));
+    if (!fd.ok()) return errno == ENOENT ? itOpenError : itJournalFailed;
+    if (!Lock(fd.get(), LOCK_EX)) return itJournalFailed;
+    return avitag::RestoreFromJournal(fileName, fd.get()) ? itOk : itJournalFailed;
+}
+
+std::string ItemText(const std::uint8_t* p, std::size_t n) {
+    std::size_t len = 0;
+    while (len < n && p[len] != 0)
+        ++len;
+    return Utf8OrLatin1(std::string_view(reinterpret_cast<const char*>(p), len));
+}
+
+int ReadLocked(int fd, TINFO_tags& tags) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return itReadError;
+    const std::uint64_t fileSize = static_cast<std::uint64_t>(st.st_size);
+    avitag::FileReader file(fd, fileSize);
+    std::uint8_t hdr[12];
+    if (!file.read(0, hdr, 8)) return itReadError;
+    if (!ByteView(hdr, 8).matches(0, "RIFF")) return itNotRiff;
+    const std::uint64_t riffEnd = std::uint64_t(ByteView(hdr, 8).le32(4)) + 8;
+    if (riffEnd > fileSize) return itRiffSizeTooBig;
+    if (!file.read(8, hdr, 4)) return itReadError;
+    if (!ByteView(hdr, 4).matches(0, "AVI ")) return itNotAvi;
+
+    std::vector<std::uint8_t> buf(avitag::kChunkBuffer);
+    bool faulty = false;
+    std::uint64_t pos = 12;
+    while (pos < fileSize && pos < riffEnd) {
+        if (!file.read(pos, hdr, 8)) {
+            faulty = true;
+            break;
+        }
+        ByteView h(hdr, 8);
+        const std::string id = h.fourcc(0);
+        const std::uint64_t rawSize = h.le32(4);
+        const std::uint64_t size = rawSize + (rawSize & 1);
+        pos += 8;
+        if (id == "LIST") {
+            if (!file.read(pos, hdr + 8, 4)) {
+                faulty = true;
+                break;
+            }
+            pos += 4;
+            if (ByteView(hdr, 12).matches(8, "movi") && size >= 4) pos += size - 4;
+        } else if (id == "JUNK") {
+            pos += size;
+        } else {
+            const std::uint64_t left = pos <= fileSize ? fileSize - pos : 0;
+            if (size > 0 && size <= left + 1) {
+                if (size <= avitag::kChunkBuffer) {
+                    const std::size_t n = static_cast<std::size_t>(rawSize < left ? rawSize : left);
+                    if (!file.read(pos, buf.data(), n)) {
+                        faulty = true;
+                    } else if (int i = InfoTagIndex(id); i >= 0) {
+                        tags.items[static_cast<std::size_t>(i)] = ItemText(buf.data(), n);
+                    }
+                }
+                pos += size;
+            } else {
+                faulty = true;
+            }
+        }
+    }
+    return faulty ? itBadStructure : itOk;
+}
+
+std::vector<std::uint8_t> BuildInfoList(const TINFO_tags& tags) {
+    std::vector<std::uint8_t> list;
+    AppendBytes(list, "LIST");
+    AppendLE32(list, 0);
+    AppendBytes(list, "INFO");
+    for (std::size_t i = 0; i < kFields.size(); ++i) {
+        std::string text;
+        for (char c : tags.items[i])
+            if (c != '\0') text.push_back(c);
+        text.resize(Utf8CutLength(text, kMaxItemText));
+        if (text.empty()) continue;
+        const std::uint32_t size = static_cast<std::uint32_t>(text.size() + 1);
+        AppendBytes(list, kFields[i].id);
+        AppendLE32(list, size);
+        AppendBytes(list, text);
+        list.push_back(0);
+        if (size & 1) list.push_back(0);
+    }
+    if (list.size() == 12) return {};
+    PutLE32(std::span(list), 4, static_cast<std::uint32_t>(list.size() - 8));
+    return list;
+}
+
+void AppendJunk(std::vector<std::uint8_t>& out, std::uint64_t total) {
+    AppendBytes(out, "JUNK");
+    AppendLE32(out, static_cast<std::uint32_t>(total - 8));
+    out.resize(out.size() + static_cast<std::size_t>(total - 8), 0);
+}
+
+int WriteLocked(const std::string& fileName, int fd, const TINFO_tags& tags) {
+    using namespace avitag;
+    if (!RestoreFromJournal(fileName, fd)) return itJournalFailed;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return itReadError;
+    const std::uint64_t fileSize = static_cast<std::uint64_t>(st.st_size);
+    FileReader file(fd, fileSize);
+    std::uint8_t hdr[12];
+    if (!file.read(0, hdr, 8)) return itReadError;
+    if (!ByteView(hdr, 8).matches(0, "RIFF")) return itNotRiff;
+    const std::uint64_t riffSize = ByteView(hdr, 8).le32(4);
+    if (!file.read(8, hdr, 4)) return itReadError;
+    if (!ByteView(hdr, 4).matches(0, "AVI ")) return itNotAvi;
+
+    HeadCopy head;
+    if (int rc = CopyHead(file, head)) return rc;
+    if (head.resume > fileSize) return itMovieListCut;
+
+    // The first RIFF form ends where its size says, unless that size is plainly wrong; whatever
+    // follows it (the RIFF AVIX forms of an OpenDML file) is kept in place and never rewritten.
+    const std::uint64_t riffEnd = riffSize + 8 + (riffSize & 1);
+    const std::uint64_t formEnd = (riffEnd >= head.resume && riffEnd <= fileSize) ? riffEnd : fileSize;
+    const bool followed = formEnd < fileSize;
+
+    TailCopy tail;
+    if (int rc = CopyTail(file, head.resume, formEnd, tail)) return rc;
+
+    const std::vector<std::uint8_t> info = BuildInfoList(tags);
+    std::vector<std::uint8_t> newHead = std::move(head.bytes);
+    std::vector<std::uint8_t> newTail = std::move(tail.bytes);
+    bool keepHead = newHead.size() > head.moviPos;
+    if (!keepHead) {
+        std::uint64_t gap = head.moviPos - newHead.size();
+        if (!info.empty() && (gap == info.size() || gap >= info.size() + 8)) {
+            newHead.insert(newHead.end(), info.begin(), info.end());
+        } else if (!info.empty()) {
+            newTail.insert(newTail.end(), info.begin(), info.end());
+        }
+        gap = head.moviPos - newHead.size();
+        if (gap >= 8) {
+            AppendJunk(newHead, gap);
+        } else if (gap > 0) {
+            // No room for a JUNK header: the header part stays as it is (only its RIFF size
+            // changes) and the movie list keeps its place. Dropped INFO lists or JUNK chunks
+            // would have left at least 8 bytes, so the old header part holds no INFO list.
+            keepHead = true;
+        }
+    } else if (!info.empty()) {
+        newTail.insert(newTail.end(), info.begin(), info.end());
+    }
+
+    if (followed) {
+        const std::uint64_t room = formEnd - tail.resume;
+        if (newTail.size() + 8 <= room)
+            AppendJunk(newTail, room - newTail.size());
+        else if (newTail.size() != room)
+            return itNoRoom;
+    }
+    const std::uint64_t newRiff = tail.resume + newTail.size() - 8;
+    if (newRiff > UINT32_MAX) return itBadStructure;
+
+    Journal journal;
+    journal.device = static_cast<std::uint64_t>(st.st_dev);
+    journal.inode = static_cast<std::uint64_t>(st.st_ino);
+    journal.length = fileSize;
+    journal.regions.resize(2);
+    journal.regions[0].offset = 0;
+    journal.regions[1].offset = tail.resume;
+    if (!file.copy(0, head.moviPos, journal.regions[0].bytes) ||
+        !file.copy(tail.resume, formEnd - tail.resume, journal.regions[1].bytes))
+        return itReadError;
+    if (!SaveJournal(fileName, journal)) return itWriteError;
+    AviTagStep(AviTagWriteStep::JournalInPlace);
+
+    bool ok = true;
+    if (keepHead) {
+        std::uint8_t riff[4];
+        PutLE32(riff, 0, static_cast<std::uint32_t>(newRiff));
+        ok = WriteAllAt(fd, 4, riff, 4);
+        AviTagStep(AviTagWriteStep::HeadHalfWritten);
+    } else {
+        PutLE32(std::span(newHead), 4, static_cast<std::uint32_t>(newRiff));
+        const std::size_t half = newHead.size() / 2;
+        ok = WriteAllAt(fd, 0, newHead.data(), half);
+        AviTagStep(AviTagWriteStep::HeadHalfWritten);
+        ok = ok && WriteAllAt(fd, half, newHead.data() + half, newHead.size() - half);
+    }
+    AviTagStep(AviTagWriteStep::HeadWritten);
+    ok = ok && WriteAllAt(fd, tail.resume, newTail.data(), newTail.size());
+    AviTagStep(AviTagWriteStep::TailWritten);
+    if (!followed) ok = ok && ::ftruncate(fd, static_cast<off_t>(tail.resume + newTail.size())) == 0;
+    AviTagStep(AviTagWriteStep::Truncated);
+    ok = ok && ::fsync(fd) == 0;
+    if (!ok) {
+        // Put the original back rather than leave a half-written file.
+        RestoreFromJournal(fileName, fd);
+        return itWriteError;
+    }
+    AviTagStep(AviTagWriteStep::Synced);
+    return RemoveJournal(fileName) ? itOk : itWriteError;
+}
+
+} // namespace
+
+namespace avitag {
+void AviTagStep(AviTagWriteStep step) {
+    if (g_writeHook) g_writeHook(step);
+}
+} // namespace avitag
+
+const std::array<InfoTagField, kInfoTagCount>& InfoTagFields() {
+    return kFields;
+}
+
+int InfoTagIndex(std::string_view id) {
+    for (std::size_t i = 0; i < kFields.size(); ++i)
+        if (kFields[i].id == id) return static_cast<int>(i);
+    return -1;
+}
+
+std::string InfoTagErrorText(int code) {
+    switch (code) {
+    case itOk:
+        return "Ok";
+    case itOpenError:
+        return "Error while opening file occurs";
+    case itReadError:
+        return "Error while reading file occurs";
+    case itNotRiff:
+        return "File does not match RIFF format";
+    case itRiffSizeTooBig:
+        return "File size is smaller then supposed in RIFF header";
+    case itNotAvi:
+        return "File does not match AVI format";
+    case itBadStructure:
+        return "Error in AVI structure detected";
+    case itCloseError:
+        return "Error while closing file occurs";
+    case itWriteError:
+        return "Error while writing file occurs";
+    case itNoMovieList:
+        return "No movie list found in front of the index";
+    case itMovieListCut:
+        return "Movie list runs past the end of the file";
+    case itNoRoom:
+        return "No room for the INFO list without moving the movie data";
+    case itJournalFailed:
+        return "An interrupted tag write could not be undone";
+    default:
+        return "Unknown error code";
+    }
+}
+
+int ReadAviInfoTags(const std::string& fileName, TINFO_tags& tags) {
+    if (DirExists(fileName)) return itOpenError;
+    // A crash between the recovery and the shared lock leaves a journal again: look once more.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (int rc = RecoverFile(fileName)) return rc;
+        Fd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!fd.ok()) return itOpenError;
+        if (!Lock(fd.get(), LOCK_SH)) return itOpenError;
+        if (JournalExists(fileName)) continue;
+        const int rc = ReadLocked(fd.get(), tags);
+        if (!fd.close() && rc == itOk) return itCloseError;
+        return rc;
+    }
+    return itJournalFailed;
+}
+
+int WriteAviInfoTags(const std::string& fileName, const TINFO_tags& tags) {
+    if (DirExists(fileName)) return itOpenError;
+    std::uint32_t saved = 0;
+    if (!FileAttributesStep(fileName, saved, 3)) return itOpenError;
+    int rc;
+    {
+        Fd fd(::open(fileName.c_str(), O_RDWR | O_CLOEXEC));
+        if (!fd.ok() || !Lock(fd.get(), LOCK_EX)) {
+            rc = itOpenError;
+        } else {
+            rc = WriteLocked(fileName, fd.get(), tags);
+            if (!fd.close() && rc == itOk) rc = itWriteError;
+        }
+    }
+    if ((saved & S_IWUSR) == 0) FileAttributesStep(fileName, saved, 2);
+    return rc;
+}
+
+bool FileAttributesStep(const std::string& fileName, std::uint32_t& saved, int step) {
+    struct stat st;
+    if (::stat(fileName.c_str(), &st) != 0) return false;
+    const std::uint32_t mode = st.st_mode & 07777;
+    switch (step) {
+    case 0:
+        return mode == saved;
+    case 1:
+        saved = mode;
+        return true;
+    case 2:
+        return ::chmod(fileName.c_str(), saved & 07777) == 0;
+    case 3:
+        saved = mode;
+        return ::chmod(fileName.c_str(), mode | S_IWUSR) == 0;
+    default:
+        return false;
+    }
+}
+
+std::string WideToAnsi(std::u16string_view wide) {
+    std::vector<std::uint8_t> bytes;
+    for (char16_t c : wide) {
+        if (c == 0) break;
+        AppendLE16(bytes, static_cast<std::uint16_t>(c));
+    }
+    return Utf16ToUtf8(ByteView(bytes), false);
+}
+
+std::u16string AnsiToWide(std::string_view text) {
+    const std::vector<std::uint8_t> bytes = Utf8ToUtf16LE(text);
+    std::u16string out;
+    ByteView v(bytes);
+    for (std::size_t i = 0; i + 1 < v.size(); i += 2)
+        out.push_back(static_cast<char16_t>(v.le16(i)));
+    return out;
+}
+
+std::string InfoTagLabel(int index) {
+    if (index < 0 || index >= kInfoTagCount) return {};
+    return LangText(kFields[static_cast<std::size_t>(index)].labelText);
+}
+
+std::vector<std::string> LoadInfoTagHistory(int index) {
+    std::vector<std::string> list;
+    if (index < 0 || index >= kInfoTagCount || !kFields[static_cast<std::size_t>(index)].history) return list;
+    LoadRecentValues(list, AsciiUpper(kFields[static_cast<std::size_t>(index)].fieldName), kHistoryFile);
+    return list;
+}
+
+bool RememberInfoTagValue(int index, std::vector<std::string>& list, std::string_view value) {
+    if (index < 0 || index >= kInfoTagCount || !kFields[static_cast<std::size_t>(index)].history)
+        return false;
+    const std::string section = AsciiUpper(kFields[static_cast<std::size_t>(index)].fieldName);
+    if (!AddRecentValue(list, value, section, kHistoryFile)) return false;
+    list.insert(list.begin(), std::string(value));
+    return true;
+}
+
+std::string AviTagJournalPath(const std::string& fileName) {
+    return std::string(DirPart(fileName)) + "." + std::string(NamePart(fileName)) + ".qvtag-journal";
+}
+
+void SetAviTagWriteHook(void (*hook)(AviTagWriteStep)) {
+    g_writeHook = hook;
+}
+
+} // namespace qv

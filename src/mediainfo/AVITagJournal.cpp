@@ -1,0 +1,144 @@
+#include "mediainfo/AVITagJournal.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "mediainfo/AVITag.h"
+#include "platform/Bytes.h"
+#include "platform/FileSys.h"
+
+namespace qv::avitag {
+namespace {
+
+constexpr std::string_view kMagic = "QVTAGJ01";
+constexpr std::size_t kMaxRegions = 16;
+
+std::uint64_t Fnv1a(const std::uint8_t* p, std::size_t n) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (std::size_t i = 0; i < n; ++i)
+        h = (h ^ p[i]) * 0x100000001b3ULL;
+    return h;
+}
+
+void AppendLE64(std::vector<std::uint8_t>& out, std::uint64_t v) {
+    AppendLE(out, v, 8);
+}
+
+} // namespace
+
+bool WriteAllAt(int fd, std::uint64_t off, const std::uint8_t* data, std::size_t n) {
+    while (n > 0) {
+        ssize_t w = ::pwrite(fd, data, n, static_cast<off_t>(off));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        data += w;
+        off += static_cast<std::uint64_t>(w);
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+void FsyncFolderOf(const std::string& fileName) {
+    std::string dir(DirPart(fileName));
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+std::vector<std::uint8_t> EncodeJournal(const Journal& j) {
+    std::vector<std::uint8_t> out;
+    AppendBytes(out, kMagic);
+    AppendLE64(out, j.device);
+    AppendLE64(out, j.inode);
+    AppendLE64(out, j.length);
+    AppendLE32(out, static_cast<std::uint32_t>(j.regions.size()));
+    for (const JournalRegion& r : j.regions) {
+        AppendLE64(out, r.offset);
+        AppendLE64(out, r.bytes.size());
+        out.insert(out.end(), r.bytes.begin(), r.bytes.end());
+    }
+    AppendLE64(out, Fnv1a(out.data(), out.size()));
+    return out;
+}
+
+bool DecodeJournal(const std::vector<std::uint8_t>& bytes, Journal& j) {
+    ByteView v(bytes);
+    if (v.size() < kMagic.size() + 36 || !v.matches(0, kMagic)) return false;
+    const std::size_t body = v.size() - 8;
+    if (v.le64(body) != Fnv1a(v.data(), body)) return false;
+    std::size_t off = kMagic.size();
+    j.device = v.le64(off);
+    j.inode = v.le64(off + 8);
+    j.length = v.le64(off + 16);
+    const std::uint32_t count = v.le32(off + 24);
+    off += 28;
+    if (count > kMaxRegions) return false;
+    j.regions.clear();
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (!v.has(off, 16) || off + 16 > body) return false;
+        JournalRegion r;
+        r.offset = v.le64(off);
+        const std::uint64_t n = v.le64(off + 8);
+        off += 16;
+        if (n > body - off) return false;
+        ByteView b = v.sub(off, static_cast<std::size_t>(n));
+        r.bytes.assign(b.data(), b.data() + b.size());
+        if (r.offset > j.length || r.bytes.size() > j.length - r.offset) return false;
+        off += static_cast<std::size_t>(n);
+        j.regions.push_back(std::move(r));
+    }
+    return off == body;
+}
+
+bool SaveJournal(const std::string& fileName, const Journal& j) {
+    const std::string path = AviTagJournalPath(fileName);
+    const std::string tmp = path + ".new";
+    const std::vector<std::uint8_t> bytes = EncodeJournal(j);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return false;
+    bool ok = WriteAllAt(fd, 0, bytes.data(), bytes.size());
+    if (ok) AviTagStep(AviTagWriteStep::JournalSaved);
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    FsyncFolderOf(fileName);
+    return true;
+}
+
+bool RemoveJournal(const std::string& fileName) {
+    bool ok = ::unlink(AviTagJournalPath(fileName).c_str()) == 0 || errno == ENOENT;
+    FsyncFolderOf(fileName);
+    return ok;
+}
+
+bool RestoreFromJournal(const std::string& fileName, int fd) {
+    const std::string path = AviTagJournalPath(fileName);
+    // A journal left under its temporary name was never complete; the file was not touched.
+    ::unlink((path + ".new").c_str());
+    struct stat js;
+    if (::lstat(path.c_str(), &js) != 0) return errno == ENOENT;
+    if (!S_ISREG(js.st_mode)) return false;
+    auto text = ReadWholeFile(path);
+    if (!text) return false;
+    std::vector<std::uint8_t> bytes(text->begin(), text->end());
+    Journal j;
+    if (!DecodeJournal(bytes, j)) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return false;
+    if (static_cast<std::uint64_t>(st.st_dev) != j.device || static_cast<std::uint64_t>(st.st_ino) != j.inode)
+        return RemoveJournal(fileName);
+    for (const JournalRegion& r : j.regions)
+        if (!WriteAllAt(fd, r.offset, r.bytes.data(), r.bytes.size())) return false;
+    if (::ftruncate(fd, static_cast<off_t>(j.length)) != 0) return false;
+    if (::fsync(fd) != 0) return false;
+    return RemoveJournal(fileName);
+}
+
+} // namespace qv::avitag

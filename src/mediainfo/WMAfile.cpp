@@ -1,0 +1,204 @@
+#include "mediainfo/WMAfile.h"
+
+#include <array>
+#include <cstring>
+
+#include "mediainfo/ReaderFile.h"
+#include "mediainfo/ReaderUtil.h"
+#include "platform/TextCodec.h"
+
+namespace qv {
+namespace {
+
+using Guid = std::array<std::uint8_t, 16>;
+
+// The published ASF object GUIDs in their stored byte order.
+constexpr Guid kHeaderObject = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
+                                0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
+constexpr Guid kFilePropertiesObject = {0xA1, 0xDC, 0xAB, 0x8C, 0x47, 0xA9, 0xCF, 0x11,
+                                        0x8E, 0xE4, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65};
+constexpr Guid kStreamPropertiesObject = {0x91, 0x07, 0xDC, 0xB7, 0xB7, 0xA9, 0xCF, 0x11,
+                                          0x8E, 0xE6, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65};
+constexpr Guid kContentDescriptionObject = {0x33, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
+                                            0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
+constexpr Guid kExtendedContentDescriptionObject = {0x40, 0xA4, 0xD0, 0xD2, 0x07, 0xE3, 0xD2, 0x11,
+                                                    0x97, 0xF0, 0x00, 0xA0, 0xC9, 0x5E, 0xA8, 0x50};
+
+bool IsGuid(ByteView b, const Guid& g) {
+    return b.size() >= 16 && std::memcmp(b.data(), g.data(), 16) == 0;
+}
+
+enum TagField { tfTitle, tfArtist, tfAlbum, tfTrack, tfYear, tfGenre, tfComment, tfCount };
+
+struct ExtendedName {
+    std::string_view name;
+    TagField field;
+};
+constexpr ExtendedName kExtendedNames[] = {
+    {"WM/TITLE", tfTitle}, {"WM/AUTHOR", tfArtist}, {"WM/ALBUMTITLE", tfAlbum},    {"WM/TRACK", tfTrack},
+    {"WM/YEAR", tfYear},   {"WM/GENRE", tfGenre},   {"WM/DESCRIPTION", tfComment},
+};
+
+struct FileData {
+    std::uint64_t fileSize = 0;
+    std::uint32_t maxBitRate = 0; // bit/s
+    std::uint16_t channels = 0;
+    std::uint32_t sampleRate = 0;
+    std::uint32_t byteRate = 0; // bytes/s
+    // From the File Properties Object: play duration (100 ns units) and preroll (ms).
+    bool hasPlayDuration = false;
+    std::uint64_t playDuration = 0;
+    std::uint64_t preroll = 0;
+    std::array<std::string, tfCount> tags;
+};
+
+constexpr std::size_t kMaxTextUnits = 250;
+constexpr std::uint32_t kMinObjectSize = 24; // GUID and 64-bit size
+constexpr std::uint32_t kBroadcastFlag = 1;  // play duration and file size are not valid
+
+// A text of n bytes: at most 250 UTF-16 units of it, the rest skipped.
+bool ReadText(ReadCursor& c, std::uint16_t n, std::string& out) {
+    std::size_t units = std::min<std::size_t>(n / 2, kMaxTextUnits);
+    ByteView b;
+    if (!c.Read(units * 2, b)) return false;
+    out = Utf16ToUtf8(b, false);
+    c.Skip(n - units * 2);
+    return true;
+}
+
+bool ReadContentDescription(ReadCursor& c, FileData& data) {
+    c.Skip(4);
+    std::array<std::uint16_t, 5> lengths{};
+    for (std::uint16_t& n : lengths)
+        if (!c.LE16(n)) return false;
+    // title, author, copyright, description, rating
+    constexpr int kField[5] = {tfTitle, tfArtist, -1, tfComment, -1};
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        std::string text;
+        if (!ReadText(c, lengths[i], text)) return false;
+        if (kField[i] >= 0) data.tags[static_cast<std::size_t>(kField[i])] = std::move(text);
+    }
+    return true;
+}
+
+bool ReadExtendedContentDescription(ReadCursor& c, FileData& data) {
+    c.Skip(4);
+    std::uint16_t count = 0;
+    if (!c.LE16(count)) return false;
+    for (std::uint16_t i = 0; i < count; ++i) {
+        std::uint16_t nameLength = 0, valueType = 0, valueLength = 0;
+        std::string name;
+        if (!c.LE16(nameLength) || !ReadText(c, nameLength, name)) return false;
+        if (!c.LE16(valueType) || !c.LE16(valueLength)) return false;
+        if (valueType != 0) { // boolean, numbers, bytes: passed by their own length
+            c.Skip(valueLength);
+            continue;
+        }
+        std::string value;
+        if (!ReadText(c, valueLength, value)) return false;
+        std::string key = AsciiUpper(Trim(name));
+        for (const ExtendedName& e : kExtendedNames)
+            if (key == e.name) data.tags[e.field] = std::move(value);
+    }
+    return true;
+}
+
+bool ReadFileData(ReaderFile& file, FileData& data) {
+    ReadCursor c(file);
+    ByteView guid;
+    if (!c.Read(16, guid)) return false;
+    if (!IsGuid(guid, kHeaderObject)) return true; // not ASF: read, but no data
+    std::uint32_t objectCount = 0;
+    c.Skip(8);
+    if (!c.LE32(objectCount)) return false;
+    c.Skip(2);
+    for (std::uint32_t i = 0; i < objectCount; ++i) {
+        std::uint64_t start = c.Pos();
+        std::uint32_t size = 0;
+        if (!c.Read(16, guid) || !c.LE32(size)) return false;
+        // A size below the object's own header would not move the walk forward.
+        if (size < kMinObjectSize) break;
+        if (IsGuid(guid, kFilePropertiesObject)) {
+            ByteView b;
+            c.Seek(start + 64);
+            if (!c.Read(40, b)) return false;
+            data.playDuration = b.le64(0);
+            data.preroll = b.le64(16);
+            data.hasPlayDuration = (b.le32(24) & kBroadcastFlag) == 0;
+            data.maxBitRate = b.le32(36);
+        } else if (IsGuid(guid, kStreamPropertiesObject)) {
+            c.Skip(60);
+            if (!c.LE16(data.channels) || !c.LE32(data.sampleRate) || !c.LE32(data.byteRate)) return false;
+        } else if (IsGuid(guid, kContentDescriptionObject)) {
+            if (!ReadContentDescription(c, data)) return false;
+        } else if (IsGuid(guid, kExtendedContentDescriptionObject)) {
+            if (!ReadExtendedContentDescription(c, data)) return false;
+        }
+        c.Seek(start + size);
+    }
+    return true;
+}
+
+bool IsValidData(const FileData& d) {
+    return d.maxBitRate > 0 && d.maxBitRate < 320000 && (d.channels == 1 || d.channels == 2) &&
+           d.sampleRate >= 8000 && d.sampleRate <= 96000 && d.byteRate > 0 && d.byteRate < 40000;
+}
+
+} // namespace
+
+bool TWMAfile::Read(const std::string& fileName) {
+    Reset();
+    ReaderFile file;
+    if (!file.Open(fileName)) return false;
+    FileData data;
+    data.fileSize = file.Size();
+    if (!ReadFileData(file, data)) return false;
+    if (!IsValidData(data)) return true;
+
+    valid_ = true;
+    fileSize_ = static_cast<std::uint32_t>(data.fileSize);
+    channels_ = static_cast<std::uint8_t>(data.channels);
+    sampleRate_ = static_cast<std::int32_t>(data.sampleRate);
+    // The play duration counts the preroll; without it (broadcast files, no File Properties
+    // Object) the estimate from the size takes the header for audio, which is far off for short
+    // files.
+    double played = static_cast<double>(data.playDuration) / 1e7 - static_cast<double>(data.preroll) / 1000.0;
+    if (data.hasPlayDuration && played > 0)
+        duration_ = played;
+    else
+        duration_ = static_cast<double>(data.fileSize) * 8.0 / data.maxBitRate;
+    bitRate_ = static_cast<std::int32_t>(data.byteRate * 8 / 1000);
+    title_ = Trim(data.tags[tfTitle]);
+    artist_ = Trim(data.tags[tfArtist]);
+    album_ = Trim(data.tags[tfAlbum]);
+    track_ = DecimalOrZero(Trim(data.tags[tfTrack]));
+    year_ = Trim(data.tags[tfYear]);
+    genre_ = Trim(data.tags[tfGenre]);
+    comment_ = Trim(data.tags[tfComment]);
+    return true;
+}
+
+bool ReadWmaInfo(const std::string& fileName, TMediaInfoRec& record) {
+    TWMAfile wma;
+    if (!wma.Read(fileName) || !wma.Valid()) return false;
+    SetSlotText(record.FileName, fileName, kFileNameCapacity);
+    record.FileSize = static_cast<std::int32_t>(wma.FileSize());
+    record.StreamCount = 1;
+    TStreamInfo& s = record.Streams[0];
+    s.Kind = skAudio;
+    s.Duration = wma.Duration();
+    s.Channels = wma.Channels();
+    s.SampleRate = wma.SampleRate();
+    s.BitRate = wma.BitRate();
+    s.Compression = 0x0165;
+    SetTag(record.Title, wma.Title());
+    SetTag(record.Artist, wma.Artist());
+    SetTag(record.Product, wma.Album());
+    SetTag(record.Source, std::to_string(wma.Track()));
+    SetTag(record.Subject, wma.Year());
+    SetTag(record.Genre, wma.Genre());
+    SetTag(record.Comment, wma.Comment());
+    return true;
+}
+
+} // namespace qv

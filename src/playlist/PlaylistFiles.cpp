@@ -1,0 +1,306 @@
+#include "playlist/PlaylistFiles.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+#include <unordered_map>
+
+#include "engine/MediaKinds.h"
+#include "platform/FileSys.h"
+#include "platform/IniFile.h"
+#include "platform/TextCodec.h"
+#include "playlist/PlaylistEntry.h"
+
+namespace qv {
+namespace {
+
+constexpr std::array<std::string_view, 6> kFormatExt = {".*", ".M3U", ".PLS", ".LAP", ".MPL", ".CRV"};
+constexpr std::string_view kPlsSection = "playlist";
+constexpr std::string_view kCrLf = "\r\n";
+
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
+
+std::string CurrentDir() {
+    std::string buf(4096, '\0');
+    while (::getcwd(buf.data(), buf.size()) == nullptr) {
+        if (errno != ERANGE) return std::string();
+        buf.resize(buf.size() * 2);
+    }
+    buf.resize(std::strlen(buf.c_str()));
+    return buf;
+}
+
+std::string Absolute(std::string path) {
+    if (!path.empty() && path.front() == '/') return path;
+    std::string cwd = CurrentDir();
+    return cwd.empty() ? path : JoinPath(cwd, path);
+}
+
+// A length field as the formats that need a number store it.
+std::string_view NumericLength(std::string_view length) {
+    return length == "none" ? "0" : length;
+}
+
+// Digits of a "File<n>" key: n in 1..999999999 without leading zeros, else 0.
+int PlsFileIndex(std::string_view lowerKey) {
+    if (lowerKey.size() < 5 || lowerKey.size() > 13 || lowerKey.substr(0, 4) != "file" || lowerKey[4] == '0')
+        return 0;
+    int n = 0;
+    for (char c : lowerKey.substr(4)) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+} // namespace
+
+int FormatIndexOf(std::string_view extWithDot) {
+    const std::string ext = AsciiUpper(extWithDot);
+    if (ext == ".M3U8") return pfM3U;
+    for (int i = 1; i < static_cast<int>(kFormatExt.size()); ++i)
+        if (kFormatExt[static_cast<std::size_t>(i)] == ext) return i;
+    return pfNone;
+}
+
+std::string_view FormatExt(int formatIndex) {
+    if (formatIndex < pfM3U || formatIndex > pfCRV) return {};
+    return kFormatExt[static_cast<std::size_t>(formatIndex)];
+}
+
+std::string DotExt(std::string_view fileName) {
+    std::string ext = UpperExt(fileName);
+    if (!ext.empty()) ext.insert(ext.begin(), '.');
+    return ext;
+}
+
+bool IsPlaylistExt(std::string_view fileName) {
+    return FormatIndexOf(DotExt(fileName)) != pfNone;
+}
+
+bool IsPlaylistFile(const std::string& fileName) {
+    return IsPlaylistExt(fileName) && FileExists(fileName);
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        std::size_t end = text.find_first_of("\r\n");
+        lines.emplace_back(text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        std::size_t next = end + 1;
+        if (text[end] == '\r' && next < text.size() && text[next] == '\n') ++next;
+        text.remove_prefix(next);
+    }
+    return lines;
+}
+
+std::string ResolveListedPath(std::string_view dir, const std::string& listed) {
+    if (listed.empty()) return std::string();
+    if (listed.front() == '/') return FileExists(listed) ? listed : std::string();
+    if (!dir.empty()) {
+        std::string inDir = std::string(dir) + listed;
+        if (FileExists(inDir)) return Absolute(std::move(inDir));
+    }
+    return FileExists(listed) ? Absolute(listed) : std::string();
+}
+
+std::vector<std::string> ReadM3U(const std::vector<std::string>& lines, std::string_view dir,
+                                 const FileEntryFn& fileEntry) {
+    std::vector<std::string> entries;
+    const std::size_t n = lines.size();
+    for (std::size_t i = 0; i < n;) {
+        const std::string& line = lines[i];
+        const std::size_t colon = line.find(':');
+        if (std::string_view(line).substr(0, colon) == "#EXTINF") {
+            if (i + 1 >= n) break;
+            std::string path = ResolveListedPath(dir, lines[i + 1]);
+            if (!path.empty()) {
+                // "#EXTINF:<length>,<title>": the title is the rest of the line, commas and colons
+                // included.
+                std::string_view info = colon == std::string::npos ? std::string_view(line)
+                                                                   : std::string_view(line).substr(colon + 1);
+                std::size_t comma = info.find(',');
+                std::string_view length = info.substr(0, comma);
+                std::string_view title = comma == std::string_view::npos ? info : info.substr(comma + 1);
+                entries.push_back(MakeEntry(path, title, length));
+            }
+            i += 2;
+        } else {
+            std::string path = ResolveListedPath(dir, line);
+            if (!path.empty() && fileEntry) {
+                if (auto entry = fileEntry(path)) entries.push_back(std::move(*entry));
+            }
+            i += 1;
+        }
+    }
+    return entries;
+}
+
+std::vector<std::string> ReadPLS(const std::string& fileName) {
+    // One pass over the section instead of three ini look-ups per entry; the first of two equal
+    // keys wins, as with the profile functions.
+    std::unordered_map<std::string, std::string> values;
+    int lastFile = 0;
+    for (auto& [key, value] : ini::ReadSection(fileName, kPlsSection)) {
+        std::string lower = AsciiLower(key);
+        if (values.count(lower) != 0) continue;
+        if (int n = PlsFileIndex(lower); n > lastFile) lastFile = n;
+        value.resize(Utf8CutLength(value, ini::kMaxValueLength));
+        values.emplace(std::move(lower), std::move(value));
+    }
+    auto find = [&](const std::string& key) -> const std::string* {
+        auto it = values.find(key);
+        return it == values.end() ? nullptr : &it->second;
+    };
+    int count = 0;
+    if (const std::string* v = find("numberofentries"); v != nullptr && !v->empty())
+        count = ini::ProfileInt(*v);
+    // Entries past the last File<n> key have no file, so a huge NumberOfEntries ends there.
+    if (count > lastFile) count = lastFile;
+
+    const std::string dir(DirPart(fileName));
+    const std::string defaultTitle(NamePart(fileName));
+    std::vector<std::string> entries;
+    for (int n = 1; n <= count; ++n) {
+        const std::string num = std::to_string(n);
+        const std::string* file = find("file" + num);
+        if (file == nullptr) continue;
+        std::string path = ResolveListedPath(dir, *file);
+        if (path.empty()) continue;
+        const std::string* title = find("title" + num);
+        const std::string* length = find("length" + num);
+        entries.push_back(MakeEntry(path, title ? std::string_view(*title) : std::string_view(defaultTitle),
+                                    length ? std::string_view(*length) : std::string_view("0")));
+    }
+    return entries;
+}
+
+std::vector<std::string> ReadLAP(const std::vector<std::string>& lines) {
+    std::vector<std::string> entries;
+    for (std::size_t i = 0; i < lines.size();) {
+        if (!FileExists(lines[i])) {
+            ++i;
+            continue;
+        }
+        std::string title = i + 1 < lines.size() ? ExtractField(lines[i + 1], ">N ", 2) : std::string();
+        entries.push_back(MakeEntry(lines[i], title, "none"));
+        i += 2;
+    }
+    return entries;
+}
+
+std::vector<std::string> ReadMPL(const std::vector<std::string>& lines) {
+    std::vector<std::string> entries;
+    for (const std::string& line : lines) {
+        std::string path = ExtractField(line, "%", 4);
+        if (FileExists(path))
+            entries.push_back(MakeEntry(path, ExtractField(line, "%", 2), ExtractField(line, "%", 3)));
+    }
+    return entries;
+}
+
+std::vector<std::string> ReadPlaylistFile(const std::string& fileName, const FileEntryFn& fileEntry) {
+    const int format = FormatIndexOf(DotExt(fileName));
+    if (format == pfNone) throw PlaylistError("not a playlist file: " + fileName);
+    if (format == pfPLS) {
+        if (::access(fileName.c_str(), R_OK) != 0)
+            throw PlaylistError("cannot read playlist " + fileName + ": " + ErrnoText());
+        return ReadPLS(fileName);
+    }
+    auto content = ReadWholeFile(fileName);
+    if (!content) throw PlaylistError("cannot read playlist " + fileName + ": " + ErrnoText());
+    std::vector<std::string> lines = SplitLines(*content);
+    content.reset();
+    switch (format) {
+    case pfM3U:
+        return ReadM3U(lines, DirPart(fileName), fileEntry);
+    case pfLAP:
+        return ReadLAP(lines);
+    case pfMPL:
+        return ReadMPL(lines);
+    default: // CRV: the lines are the entries, as they stand.
+        return lines;
+    }
+}
+
+std::string FormatPlaylistText(int formatIndex, const std::vector<std::string>& entries) {
+    std::string out;
+    std::size_t size = 16;
+    for (const std::string& e : entries)
+        size += 2 * e.size() + 24;
+    out.reserve(size);
+    if (formatIndex == pfM3U) {
+        out += "#EXTM3U";
+        out += kCrLf;
+    }
+    for (const std::string& entry : entries) {
+        const EntryParts p = SplitEntry(entry);
+        switch (formatIndex) {
+        case pfM3U:
+            out.append("#EXTINF:").append(NumericLength(p.length)).append(",").append(p.title).append(kCrLf);
+            out.append(p.path).append(kCrLf);
+            break;
+        case pfLAP:
+            out.append(p.path).append(kCrLf).append(">N ").append(p.title).append(kCrLf);
+            break;
+        case pfMPL:
+            out.append(p.title).append("%").append(p.title).append("%").append(NumericLength(p.length));
+            out.append("%").append(p.path).append("%").append(kCrLf);
+            break;
+        default:
+            out.append(entry).append(kCrLf);
+            break;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+void WritePLS(const std::string& fileName, const std::vector<std::string>& entries) {
+    std::vector<std::pair<std::string, std::string>> keys;
+    keys.reserve(3 * entries.size() + 2);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const EntryParts p = SplitEntry(entries[i]);
+        const std::string num = std::to_string(i + 1);
+        keys.emplace_back("File" + num, std::string(p.path));
+        keys.emplace_back("Title" + num, std::string(p.title));
+        keys.emplace_back("Length" + num, std::string(NumericLength(p.length)));
+    }
+    keys.emplace_back("NumberOfEntries", std::to_string(entries.size()));
+    keys.emplace_back("Version", "2");
+
+    // The ini module keeps the line ends of the file it rewrites; a new playlist starts as an
+    // empty section with CR LF so that the whole file gets them. The section is replaced in one
+    // write, so no key of an earlier, longer list stays behind.
+    std::string error;
+    const bool created = ::access(fileName.c_str(), F_OK) != 0;
+    if (created && !WriteFileAtomic(fileName, "[playlist]\r\n", &error))
+        throw PlaylistError("cannot write playlist: " + error);
+    if (!ini::ReplaceSection(fileName, kPlsSection, keys)) {
+        std::string why = ErrnoText();
+        if (created) ::unlink(fileName.c_str());
+        throw PlaylistError("cannot write playlist " + fileName + ": " + why);
+    }
+}
+
+} // namespace
+
+void WritePlaylistFile(const std::string& fileName, int formatIndex,
+                       const std::vector<std::string>& entries) {
+    if (formatIndex < pfM3U || formatIndex > pfCRV) throw PlaylistError("unknown playlist format");
+    if (formatIndex == pfPLS) {
+        WritePLS(fileName, entries);
+        return;
+    }
+    std::string error;
+    if (!WriteFileAtomic(fileName, FormatPlaylistText(formatIndex, entries), &error))
+        throw PlaylistError("cannot write playlist: " + error);
+}
+
+} // namespace qv

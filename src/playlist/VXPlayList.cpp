@@ -1,0 +1,307 @@
+#include "playlist/VXPlayList.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "engine/MediaKinds.h"
+#include "mediainfo/VX_MediaInfo.h"
+#include "platform/FileSys.h"
+#include "platform/TextCodec.h"
+
+namespace qv {
+
+int SortColumn = 0;
+bool SortAscending = false;
+
+namespace {
+
+constexpr std::array<std::string_view, 19> kPlayable = {
+    ".AVI", ".WMV", ".WMA", ".MPG", ".MPEG", ".DIVX", ".ASF", ".MP1", ".MP2", ".MP3",
+    ".OMG", ".WAV", ".OGG", ".AU",  ".CDA",  ".MID",  ".RA",  ".RM",  ".KAR"};
+
+// The display name of a playlist file: its name without folder, up to its first ".".
+std::string ListName(std::string_view fileName) {
+    std::string_view name = NamePart(fileName);
+    return std::string(name.substr(0, name.find('.')));
+}
+
+std::string_view SortText(std::string_view entry) {
+    switch (SortColumn) {
+    case 1:
+        return EntryField(entry, 1);
+    case 2:
+        return EntryField(entry, 3);
+    default:
+        return EntryField(entry, 2);
+    }
+}
+
+// The string list's quicksort: Hoare partitions around a middle pivot that is followed as it
+// moves. The comparison is not a consistent order (a prefix compares equal to any longer text),
+// which this scheme tolerates: every scan stops at the pivot or at an element it has already
+// judged, so it never leaves the range. The smaller side is sorted first so that the depth stays
+// logarithmic.
+void QuickSort(std::vector<std::string>& items, std::ptrdiff_t lo, std::ptrdiff_t hi) {
+    auto cmp = [&](std::ptrdiff_t a, std::ptrdiff_t b) {
+        return CompareEntries(items[static_cast<std::size_t>(a)], items[static_cast<std::size_t>(b)]);
+    };
+    while (lo < hi) {
+        std::ptrdiff_t i = lo, j = hi, p = lo + (hi - lo) / 2;
+        do {
+            while (cmp(i, p) < 0)
+                ++i;
+            while (cmp(j, p) > 0)
+                --j;
+            if (i <= j) {
+                if (i != j) std::swap(items[static_cast<std::size_t>(i)], items[static_cast<std::size_t>(j)]);
+                if (p == i)
+                    p = j;
+                else if (p == j)
+                    p = i;
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (j - lo < hi - i) {
+            if (lo < j) QuickSort(items, lo, j);
+            lo = i;
+        } else {
+            if (i < hi) QuickSort(items, i, hi);
+            hi = j;
+        }
+    }
+}
+
+} // namespace
+
+int CompareEntries(std::string_view a, std::string_view b) {
+    const std::string_view ta = SortText(a), tb = SortText(b);
+    if (ta == tb) return 0;
+    for (std::size_t i = 0; i < ta.size(); ++i) {
+        if (i >= tb.size()) return 0;
+        const auto ca = static_cast<unsigned char>(ta[i]), cb = static_cast<unsigned char>(tb[i]);
+        if (ca != cb) {
+            const int aFirst = SortAscending ? -1 : 1; // the result when a's character is the smaller
+            return ca < cb ? aFirst : -aFirst;
+        }
+    }
+    return 0;
+}
+
+bool IsPlayableFile(std::string_view fileName) {
+    const std::string ext = DotExt(fileName);
+    for (std::string_view x : kPlayable)
+        if (x == ext) return true;
+    return false;
+}
+
+long long RoundSeconds(double seconds) {
+    if (!std::isfinite(seconds) || std::fabs(seconds) > 1e15) return 0;
+    return static_cast<long long>(std::nearbyint(seconds));
+}
+
+TVXList::TVXList() {
+    SortColumn = 0;
+    SortAscending = false;
+}
+
+std::optional<std::string> TVXList::MakeFileEntry(const std::string& fileName, bool askDuration) {
+    // A line break cannot be stored inside an entry line of any playlist format.
+    if (!IsPlayableFile(fileName) || fileName.find_first_of("\r\n") != std::string::npos) return std::nullopt;
+    TMediaInfoRec rec;
+    const bool ok = CollectInfo ? CollectInfo(rec, fileName) : CollectMediaInfo(rec, fileName, true);
+    if (!ok) return std::nullopt;
+    double seconds = rec.Streams[0].Duration;
+    if (askDuration && OnNeedDuration && rec.StreamCount == 1 && rec.Streams[0].Kind == skMidi &&
+        rec.Streams[0].Duration == 0)
+        OnNeedDuration(*this, fileName, seconds);
+    // The record's name slot holds 255 bytes; the fall-back artist and title come from the whole
+    // name.
+    rec.FileName = fileName;
+    std::string artist, title;
+    GetDisplayParts(rec, artist, title);
+    return MakeEntry(fileName, artist + " - " + title, std::to_string(RoundSeconds(seconds)));
+}
+
+int TVXList::AddFile(const std::string& fileName, bool replaceExisting, bool select) {
+    if (IsPlaylistFile(fileName)) return LoadFromFile(fileName) ? 0 : -1;
+    try {
+        std::optional<std::string> entry = MakeFileEntry(fileName, true);
+        if (!entry) return -1;
+        if (replaceExisting) {
+            if (int at = IndexOfPath(fileName); at >= 0) {
+                Items_[static_cast<std::size_t>(at)] = std::move(*entry);
+                return at;
+            }
+        }
+        Items_.push_back(std::move(*entry));
+        Modified = true;
+        const int index = Count() - 1;
+        if (select) SetCurrent(index);
+        Changed();
+        return index;
+    } catch (const std::exception&) {
+        Modified = true;
+        Changed();
+        return -1;
+    }
+}
+
+bool TVXList::Move(int from, int to) {
+    if (!Valid(from) || !Valid(to)) return false;
+    std::string item = std::move(Items_[static_cast<std::size_t>(from)]);
+    Items_.erase(Items_.begin() + from);
+    Items_.insert(Items_.begin() + to, std::move(item));
+    CurrentIndex = to;
+    Modified = true;
+    Changed();
+    return true;
+}
+
+void TVXList::Delete(int index) {
+    if (!Valid(index)) return;
+    Items_.erase(Items_.begin() + index);
+    Modified = true;
+    Changed();
+    if (index == CurrentIndex) {
+        if (!Valid(CurrentIndex)) CurrentIndex = -1;
+    } else {
+        SetCurrent(index);
+    }
+}
+
+void TVXList::DeleteFiles(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths)
+        if (int at = IndexOfPath(path); at >= 0) Delete(at);
+}
+
+bool TVXList::Clear() {
+    bool allow = true;
+    if (OnBeforeClear) OnBeforeClear(*this, allow);
+    if (!allow) return false;
+    Items_.clear();
+    Modified = false;
+    Changed();
+    return true;
+}
+
+bool TVXList::ClearNew() {
+    if (!Clear()) return false;
+    FilePath = "newlist";
+    return true;
+}
+
+void TVXList::SetCurrent(int index) {
+    if (index > Count() - 1) return;
+    CurrentIndex = index;
+    if (!UpdateLock && OnIndexChange) OnIndexChange(*this, index);
+}
+
+int TVXList::IndexOfPath(std::string_view path) const {
+    for (std::size_t i = 0; i < Items_.size(); ++i)
+        if (AsciiIEquals(EntryField(Items_[i], 1), path)) return static_cast<int>(i);
+    return -1;
+}
+
+std::string TVXList::PathAt(int index) const {
+    return Valid(index) ? std::string(EntryField(Items_[static_cast<std::size_t>(index)], 1)) : "none";
+}
+
+std::string TVXList::TitleAt(int index) const {
+    return Valid(index) ? std::string(EntryField(Items_[static_cast<std::size_t>(index)], 2)) : "none";
+}
+
+std::string TVXList::TimeTextAt(int index) const {
+    if (!Valid(index)) return "00:00";
+    std::string_view text = EntryField(Items_[static_cast<std::size_t>(index)], 3);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) return std::string();
+    long long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::string();
+        value = value * 10 + (c - '0');
+        if (value > 2147483648LL) return std::string();
+    }
+    if (negative) value = -value;
+    if (value > 2147483647LL) return std::string();
+    const long long s = value;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%lld:%2.2lld:%2.2lld", s / 3600, s % 3600 / 60, s % 60);
+    return buf;
+}
+
+void TVXList::Sort() {
+    if (Items_.empty()) return;
+    const std::string current = PathAt(CurrentIndex);
+    std::vector<std::string> sorted = Items_;
+    QuickSort(sorted, 0, static_cast<std::ptrdiff_t>(sorted.size()) - 1);
+    Items_ = std::move(sorted);
+    CurrentIndex = IndexOfPath(current);
+    Changed();
+    if (OnIndexChange) OnIndexChange(*this, CurrentIndex);
+}
+
+void TVXList::MakeBackup() {
+    if (Items_.empty()) return;
+    Backup_ = Items_;
+}
+
+void TVXList::RestoreBackup() {
+    if (!HasBackup()) return;
+    Items_ = *Backup_;
+    Changed();
+}
+
+void TVXList::Changed() {
+    if (!UpdateLock && OnChange) OnChange(*this);
+}
+
+bool TVXList::LoadFromFile(const std::string& fileName) {
+    if (!IsPlaylistFile(fileName)) return false;
+    bool allow = true;
+    if (OnBeforeLoad) OnBeforeLoad(*this, allow);
+    if (!allow) return false;
+    // Read first: a file that cannot be read leaves the list as it was.
+    Items_ =
+        ReadPlaylistFile(fileName, [this](const std::string& path) { return MakeFileEntry(path, false); });
+    if (!Items_.empty()) {
+        FilePath = fileName;
+        Name = ListName(fileName);
+        Ext = DotExt(fileName);
+        Format = FormatIndexOf(Ext);
+        SetCurrent(0);
+    }
+    if (OnLoad) OnLoad(*this);
+    Changed();
+    return !Items_.empty();
+}
+
+void TVXList::SaveAs(const std::string& fileName, int formatIndex) {
+    if (NamePart(fileName).empty()) throw PlaylistError("no playlist file name given");
+    std::string name = fileName;
+    int format = formatIndex;
+    if (format >= pfM3U && format <= pfCRV) {
+        const std::string_view ext = FormatExt(format);
+        if (AsciiUpper(NamePart(name)).find(ext) == std::string::npos) name += ext;
+    } else {
+        // Without a format the file's own extension says which one; a save that could write
+        // nothing is an error rather than a list marked as saved.
+        format = FormatIndexOf(DotExt(name));
+        if (format == pfNone) throw PlaylistError("not a playlist file name: " + fileName);
+    }
+    WritePlaylistFile(name, format, Items_);
+    Format = format;
+    Name = ListName(name);
+    FilePath = name;
+    Ext = DotExt(name);
+    Modified = false;
+    if (OnSave) OnSave(*this);
+}
+
+} // namespace qv

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "ConfigFixture.h"
+#include "config/APIIni.h"
+#include "config/PluginSettPath.h"
+#include "platform/FileSys.h"
+#include "platform/RegistryStore.h"
+
+namespace qv {
+namespace {
+
+using SettingsLocation = test::ConfigWorld;
+
+TEST_F(SettingsLocation, WithoutRegistryValuesTheSettingsLiveBesideThePlugin) {
+    EXPECT_EQ(PluginDir, plugin);
+    EXPECT_EQ(SettingsDir, plugin);
+    EXPECT_EQ(SettingsFile, plugin + "Quorvista.ini");
+    EXPECT_EQ(LanguageFile, plugin + "Quorvista.lng");
+}
+
+TEST_F(SettingsLocation, ModesOfTheRegistryValue) {
+    const std::string chosen = dir.file("chosen");
+    CreateDirs(chosen);
+    CreateDirs(dir.file("tc"));
+    dir.write("tc/wincmd.ini", "[Configuration]\n");
+    reg::WriteString(reg::kTotalCommanderKey, "IniFileName", ".\\wincmd.ini");
+    reg::WriteString(reg::kTotalCommanderKey, "InstallDir", dir.file("tc"));
+
+    struct Case {
+        const char* mode;
+        std::string settsPath;
+        std::string expected;
+    } cases[] = {
+        {"0", "", plugin},
+        {"1", "", config + "/"},
+        {"2", "", dir.file("tc/QuorVista/")},
+        {"3", chosen, chosen + "/"},
+        {"3", "X", plugin},                 // too short
+        {"3", dir.file("missing"), plugin}, // no such folder
+        {"4", "", home + "/"},
+        {"5", "", config + "/Palverton/"},
+        {"7", "", plugin},       // unknown modes change nothing
+        {"abc", "", plugin},     // a value of another type reads as 0
+        {"260", "", home + "/"}, // only the low byte counts (260 = 0x104)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("mode ") + c.mode);
+        reg::WriteString(reg::kQuorvistaKey, "SETTS_MODE", c.mode);
+        reg::WriteString(reg::kQuorvistaKey, "SETTS_PATH", c.settsPath);
+        EXPECT_EQ(GetSettingsPath(plugin, "Quorvista", ""), c.expected);
+        EXPECT_TRUE(DirExists(c.expected));
+    }
+}
+
+TEST_F(SettingsLocation, NeverOnStorageThatCanGoAwayOrCannotBeWritten) {
+    for (DriveKind kind : {DriveKind::Removable, DriveKind::Network, DriveKind::Ram, DriveKind::Optical}) {
+        SetDriveKindProbe([kind](const std::string&) { return kind; });
+        EXPECT_EQ(GetSettingsPath(plugin, "Quorvista", ""), config + "/Palverton/");
+    }
+    SetDriveKindProbe([](const std::string&) { return DriveKind::Fixed; });
+    if (::geteuid() != 0) { // root may write anywhere
+        const std::string readOnly = dir.file("ro/");
+        CreateDirs(readOnly);
+        ::chmod(readOnly.c_str(), 0555);
+        EXPECT_EQ(GetSettingsPath(readOnly, "Quorvista", ""), config + "/Palverton/");
+    }
+}
+
+TEST_F(SettingsLocation, CommanderIniResolution) {
+    CreateDirs(dir.file("tc"));
+    dir.write("tc/wincmd.ini", "");
+    dir.write("home/wincmd.ini", "");
+    dir.write("home/.config/wincmd.ini", "");
+    struct Case {
+        const char* iniFileName;
+        std::string expected; // empty: not found
+    } cases[] = {
+        {".\\wincmd.ini", dir.file("tc/wincmd.ini")},
+        {"./wincmd.ini", dir.file("tc/wincmd.ini")},
+        {"%USERPROFILE%/wincmd.ini", home + "/wincmd.ini"},
+        {"wincmd.ini", config + "/wincmd.ini"},
+        {".\\missing.ini", ""},
+        {"x", ""}, // shorter than 2 characters
+    };
+    reg::WriteString(reg::kTotalCommanderKey, "InstallDir", dir.file("tc"));
+    for (const Case& c : cases) {
+        reg::WriteString(reg::kTotalCommanderKey, "IniFileName", c.iniFileName);
+        std::string ini, install;
+        bool found = FindCommanderIni(ini, install);
+        EXPECT_EQ(found, !c.expected.empty()) << c.iniFileName;
+        if (found) {
+            EXPECT_EQ(ini, c.expected) << c.iniFileName;
+        }
+    }
+}
+
+TEST_F(SettingsLocation, DefaultPlaylistFolderIsCreated) {
+    ComputeDefaultPlaylistFile();
+    EXPECT_EQ(DefaultPlaylistFile, dir.file("home/.local/share/quorvista/quorvista.crv"));
+    EXPECT_TRUE(DirExists(dir.file("home/.local/share/quorvista")));
+}
+
+TEST_F(SettingsLocation, ContentPluginIsOptional) {
+    EXPECT_FALSE(ContentPluginAvailable());
+    reg::WriteString(reg::kFennrowKey, "WDX_PATH", dir.path());
+    dir.write("fennrow.wdx", "not a library");
+    EXPECT_FALSE(ContentPluginAvailable());
+    EXPECT_EQ(ContentPluginFile, dir.file("fennrow.wdx"));
+    std::uint8_t record[1489] = {};
+    CallUpdateInfos("/x.mp3", record); // does nothing, must not crash
+}
+
+using IniAccess = test::ConfigWorld;
+
+TEST_F(IniAccess, BooleansIntegersAndStrings) {
+    const std::string f = SettingsFile;
+    dir.write("plugins/quorvista/Quorvista.ini", "[S]\nTWO=2\nABC=abc\nNEG=-1\n");
+    EXPECT_TRUE(IniBool("S", "TWO", f, true, false));
+    EXPECT_FALSE(IniBool("S", "ABC", f, true, true));
+    EXPECT_TRUE(IniBool("S", "NEG", f, true, false));
+    EXPECT_TRUE(IniBool("S", "MISSING", f, true, true));
+    EXPECT_EQ(IniInt("S", "W", f, false, -15), -15);
+    EXPECT_FALSE(IniBool("S", "B", f, false, false));
+    EXPECT_EQ(IniStr("S", "T", "text", false, f), "text");
+    EXPECT_EQ(test::Slurp(f), "[S]\nTWO=2\nABC=abc\nNEG=-1\nW=-15\nB=0\nT=text\n");
+    EXPECT_EQ(IniReadSection("S", f), "TWO=2\rABC=abc\rNEG=-1\rW=-15\rB=0\rT=text\r");
+    EXPECT_EQ(IniReadSection("NONE", f), "");
+    IniEraseSection("S", f);
+    EXPECT_EQ(IniStr("S", "T", "gone", true, f), "gone");
+}
+
+TEST_F(IniAccess, RecentValuesKeepTwentyAndSkipDuplicates) {
+    std::vector<std::string> list;
+    LoadRecentValues(list, "IART", "tag_avi.cfg");
+    EXPECT_TRUE(list.empty());
+    for (int i = 0; i < 25; ++i) {
+        std::string v = "value " + std::to_string(i);
+        ASSERT_TRUE(AddRecentValue(list, v, "IART", "tag_avi.cfg"));
+        list.insert(list.begin(), v);
+    }
+    EXPECT_FALSE(AddRecentValue(list, "VALUE 24", "IART", "tag_avi.cfg"));
+    EXPECT_FALSE(AddRecentValue(list, "", "IART", "tag_avi.cfg"));
+    std::vector<std::string> loaded;
+    LoadRecentValues(loaded, "IART", "tag_avi.cfg");
+    ASSERT_EQ(loaded.size(), 20u);
+    EXPECT_EQ(loaded.front(), "value 24");
+    EXPECT_EQ(loaded.back(), "value 5");
+}
+
+} // namespace
+} // namespace qv

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "../config/ConfigFixture.h"
+#include "engine/MediaKinds.h"
+#include "launcher/LauncherMediaKind.h"
+
+namespace qv {
+namespace {
+
+TEST(MediaKinds, ByExtensionInTheLibraryAndTheLauncher) {
+    struct Case {
+        const char* name;
+        TMediaKind library, launcher;
+    } cases[] = {
+        {"/video/clip.avi", mkVideo, mkVideo}, {"CLIP.AVI", mkVideo, mkVideo},
+        {"song.Mp3", mkAudio, mkAudio},        {"list.crv", mkPlaylist, mkPlaylist},
+        {"readme", mkOther, mkOther},          {"archive.tar.gz", mkOther, mkOther},
+        {"radio.ra", mkAudio, mkOther},        {"clip.rm", mkVideo, mkOther},
+        {"x.omg", mkAudio, mkOther},           {"x.au", mkAudio, mkOther},
+        {"tune.KAR", mkMidi, mkMidi},          {"a.mid", mkMidi, mkMidi},
+        {"dir.mp3/readme", mkOther, mkOther},  {"clip.", mkOther, mkOther},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MediaKindOf(c.name), c.library) << c.name;
+        EXPECT_EQ(LauncherMediaKindOf(c.name), c.launcher) << c.name;
+    }
+}
+
+TEST(MediaKinds, ExtractField) {
+    struct Case {
+        const char *text, *sep;
+        int n;
+        const char* expected;
+    } cases[] = {
+        {".MP3", ".", 2, "MP3"}, {"clip.avi", ".avi", 1, "clip"}, {"clip", "", 1, "clip"},
+        {"a|b|c", "|", 3, "c"},  {"a|b|c", "|", 5, "c"},          {"a|b", "|", 0, "a|b"},
+        {"a||c", "|", 2, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ExtractField(c.text, c.sep, c.n), c.expected) << c.text << " " << c.n;
+}
+
+using ListerKind = test::ConfigWorld;
+
+TEST_F(ListerKind, FoldersAreOtherAndUserExtensionsComeFromTheSettings) {
+    const std::string folder = dir.file("movie.avi");
+    CreateDirs(folder);
+    EXPECT_EQ(ListerMediaKind(folder), mkOther);
+    EXPECT_EQ(MediaKindOf(folder), mkVideo);
+    EXPECT_EQ(ListerMediaKind("/x/film.mkv"), mkOther);
+    dir.write("plugins/quorvista/Quorvista.ini", "[FILEEXT]\nMKV=1\nWEBM=0\nFLAC=yes\n");
+    EXPECT_EQ(ListerMediaKind("/x/film.mkv"), mkUserExt);
+    EXPECT_EQ(ListerMediaKind("/x/film.webm"), mkOther);
+    EXPECT_EQ(ListerMediaKind("/x/song.flac"), mkOther); // not a number: false
+    EXPECT_EQ(ListerMediaKind("/x/song.mp3"), mkAudio);
+}
+
+TEST(MediaKinds, SearchedExtensionsAndStreamKinds) {
+    for (const char* e : {".avi", ".DIVX", ".cda", ".Kar"})
+        EXPECT_TRUE(IsSearchedMediaExt(e)) << e;
+    for (const char* e : {".omg", ".au", ".m3u", "avi", ""})
+        EXPECT_FALSE(IsSearchedMediaExt(e)) << e;
+    struct Case {
+        const char* name;
+        int withVideo, withoutVideo;
+    } cases[] = {{"a.mp4", 2, 4}, {"a.aiff", 1, 1}, {"a.jpg", 5, 5}, {"a.kar", 3, 3}, {"a.mkv", 0, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(StreamKindByExt(c.name, true), c.withVideo) << c.name;
+        EXPECT_EQ(StreamKindByExt(c.name, false), c.withoutVideo) << c.name;
+    }
+}
+
+TEST(MediaKinds, TimeTexts) {
+    struct Case {
+        std::int64_t position, duration;
+        bool remaining, shortForm;
+        const char* expected;
+    } cases[] = {
+        {65000, 3000000, false, true, "01:05"},    {65000, 3600000, false, true, "0:01:05"},
+        {65000, 3000000, true, true, "-48:55"},    {3725000, 7200000, false, false, "1:02:05"},
+        {65000, 3000000, false, false, "0:01:05"}, {0, 0, false, true, "00:00"},
+        {999, 3000000, false, true, "00:00"},      {36000000, 40000000, false, true, "10:00:00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatTimeText(c.position, c.duration, c.remaining, c.shortForm), c.expected)
+            << c.position << "/" << c.duration;
+}
+
+} // namespace
+} // namespace qv

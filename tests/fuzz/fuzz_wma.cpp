@@ -1,0 +1,11 @@
+// The WMA reader on arbitrary bytes: no crash, no read outside a buffer, no hang.
+#include <cstdint>
+
+#include "FuzzFile.h"
+#include "mediainfo/WMAfile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    qv::TMediaInfoRec rec;
+    (void)qv::ReadWmaInfo(FuzzInputFile(".wma", data, size), rec);
+    return 0;
+}

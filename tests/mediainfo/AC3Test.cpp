@@ -1,0 +1,99 @@
+#include "mediainfo/AC3.h"
+
+#include "ReaderFixtures.h"
+
+namespace qv {
+namespace {
+
+using namespace qv::test;
+
+// Sync word, CRC, fscod/frmsizecod, bsid/bsmod, acmod and the rest of the frame.
+Bytes Ac3(std::uint8_t fscod, std::uint8_t frmsizecod, std::uint8_t acmod, std::size_t size = 1000) {
+    Bytes b = {0x0B,
+               0x77,
+               0x12,
+               0x34,
+               static_cast<std::uint8_t>(fscod << 6 | frmsizecod),
+               0x40,
+               static_cast<std::uint8_t>(acmod << 5)};
+    b.resize(size, 0xAA);
+    return b;
+}
+
+TEST(Ac3Reader, ReadsAnEncodedFile) {
+    std::string file = FixturePath("ffmpeg.ac3");
+    ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "sine=duration=2:sample_rate=48000", "-ac", "2", "-c:a", "ac3",
+                        "-b:a", "192k", file}));
+    TMediaInfoRec rec;
+    ASSERT_TRUE(ReadAc3Info(file, rec));
+    EXPECT_EQ(rec.FileName, file);
+    EXPECT_EQ(rec.StreamCount, 1);
+    const TStreamInfo& s = rec.Streams[0];
+    EXPECT_EQ(s.Kind, skAudio);
+    EXPECT_EQ(s.Compression, 0x2001);
+    EXPECT_EQ(s.SampleRate, 48000);
+    EXPECT_EQ(s.Channels, 2);
+    EXPECT_EQ(s.BitRate, 192);
+    EXPECT_EQ(s.BitCount, 16);
+    EXPECT_NEAR(s.Duration, 2.0, 0.05);
+    // 192 kbit/s against 48 kHz 16-bit stereo PCM (1536 kbit/s): one eighth.
+    EXPECT_NEAR(s.VBitRate, 12.5, 0.1);
+    EXPECT_TRUE(rec.Title.empty() && rec.Artist.empty());
+}
+
+TEST(Ac3Reader, HeaderFields) {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        std::int32_t rate, channels, bitRate;
+    } cases[] = {
+        {"48 kHz, 32 kbit/s, 2/0", Ac3(0, 0, 2), 48000, 2, 32},
+        {"44.1 kHz, 640 kbit/s, 1/0", Ac3(1, 37, 1), 44100, 1, 640},
+        {"32 kHz, 448 kbit/s, 3/2", Ac3(2, 30, 7), 32000, 5, 448},
+        {"dual mono 1+1", Ac3(0, 3, 0), 48000, 2, 40},
+        {"3/1", Ac3(0, 16, 5), 48000, 4, 128},
+    };
+    for (const Case& c : cases) {
+        TAC3 ac3;
+        ASSERT_TRUE(ac3.Read(WriteBytes("fields.ac3", c.bytes))) << c.what;
+        EXPECT_EQ(ac3.SampleRate(), c.rate) << c.what;
+        EXPECT_EQ(ac3.Channels(), c.channels) << c.what;
+        EXPECT_EQ(ac3.BitRate(), c.bitRate) << c.what;
+        EXPECT_DOUBLE_EQ(ac3.Duration(), 1000 * 8.0 / 1000 / c.bitRate) << c.what;
+    }
+}
+
+// The reserved sample-rate code: duration from the bit rate alone, the ratio against the
+// 44-byte header only.
+TEST(Ac3Reader, ReservedSampleRateCode) {
+    TMediaInfoRec rec;
+    ASSERT_TRUE(ReadAc3Info(WriteBytes("fscod3.ac3", Ac3(3, 8, 2, 4400)), rec));
+    EXPECT_EQ(rec.Streams[0].SampleRate, 0);
+    EXPECT_DOUBLE_EQ(rec.Streams[0].Duration, 4400 * 8.0 / 1000 / 64);
+    EXPECT_DOUBLE_EQ(rec.Streams[0].VBitRate, 4400 / 44.0 * 100);
+}
+
+TEST(Ac3Reader, FilesWithoutAnAc3FrameLeaveTheRecordUntouched) {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"sync word only", {0x0B, 0x77}},
+        {"byte-swapped sync word", {0x77, 0x0B, 0, 0, 0, 0, 0, 0}},
+        {"reserved frame-size code 38", Ac3(0, 38, 2)},
+        {"reserved frame-size code 63", Ac3(1, 63, 2)},
+    };
+    for (const Case& c : cases) {
+        TMediaInfoRec rec;
+        rec.FileName = "kept";
+        EXPECT_FALSE(ReadAc3Info(WriteBytes("invalid.ac3", c.bytes), rec)) << c.what;
+        EXPECT_EQ(rec.FileName, "kept") << c.what;
+        EXPECT_EQ(rec.StreamCount, 0) << c.what;
+    }
+    TMediaInfoRec rec;
+    EXPECT_FALSE(ReadAc3Info(FixturePath("no-such-file.ac3"), rec));
+}
+
+} // namespace
+} // namespace qv

@@ -1,0 +1,372 @@
+// Playlist files: every format written and read back, the reading rules of each format, the
+// naming rules of SaveAs, and that a failed save never damages the earlier file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "TestDir.h"
+#include "platform/FileSys.h"
+#include "playlist/PlaylistFiles.h"
+#include "playlist/VXPlayList.h"
+
+namespace qv {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class PlaylistFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Plain M3U lines are looked up in the media information; here every playable file has
+        // an empty record, so the title comes from the names.
+        list.CollectInfo = [](TMediaInfoRec&, const std::string&) { return true; };
+    }
+    std::string Load(const std::string& name, const std::string& text) { return dir.Write(name, text); }
+    test::TestDir dir;
+    TVXList list;
+};
+
+TEST(SplitLines, AcceptsEveryLineEndAndSkipsTheByteOrderMark) {
+    struct Case {
+        std::string text;
+        Lines lines;
+    } cases[] = {
+        {"a\r\nb", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\r\rb", {"a", "", "b"}},
+        {"a\n\r\nb", {"a", "", "b"}},
+        {"\xEF\xBB\xBF#EXTM3U\r\n", {"#EXTM3U"}},
+        {"", {}},
+        {"\r\n", {""}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
+}
+
+TEST(PlaylistFormats, IndexesAndExtensions) {
+    struct Case {
+        const char* ext;
+        int index;
+    } cases[] = {{".M3U", 1}, {".m3u", 1}, {".m3u8", 1}, {".PLS", 2}, {".lap", 3}, {".Mpl", 4},
+                 {".CRV", 5}, {".*", 0},   {".txt", 0},  {"", 0},     {"M3U", 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatIndexOf(c.ext), c.index) << c.ext;
+    EXPECT_TRUE(IsPlaylistExt("/x/list.M3u8"));
+    EXPECT_FALSE(IsPlaylistExt("/x.m3u/list"));
+}
+
+// Each format written and read back: what comes back is what the format can hold.
+TEST_F(PlaylistFilesTest, EveryFormatWrittenThenReadBack) {
+    const std::string a = dir.Write("music/a.mp3"), b = dir.Write("music/b, c: d.mp3");
+    const Lines written = {a + "|Crosby, Stills: Song|215", b + "|Title|none"};
+    struct Case {
+        int format;
+        Lines expected;
+    } cases[] = {
+        // Commas and colons stay in M3U titles; "none" is stored as 0.
+        {pfM3U, {a + "|Crosby, Stills: Song|215", b + "|Title|0"}},
+        {pfPLS, {a + "|Crosby, Stills: Song|215", b + "|Title|0"}},
+        {pfLAP, {a + "|Crosby, Stills: Song|none", b + "|Title|none"}},
+        {pfMPL, {a + "|Crosby, Stills: Song|215", b + "|Title|0"}},
+        {pfCRV, written},
+    };
+    for (const Case& c : cases) {
+        TVXList out;
+        std::string text;
+        for (const auto& e : written)
+            text += e + "\n";
+        ASSERT_TRUE(out.LoadFromFile(dir.Write("source.crv", text)));
+        out.SaveAs(dir.Path("round"), c.format);
+        const std::string saved = dir.Path("round") + std::string(FormatExt(c.format));
+        EXPECT_EQ(out.FilePath, saved);
+        const std::string bytes = test::TestDir::Read(saved);
+        EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << c.format;
+        EXPECT_EQ(bytes.find('\n'), bytes.find("\r\n") + 1) << c.format;
+
+        TVXList in;
+        ASSERT_TRUE(in.LoadFromFile(saved)) << c.format;
+        EXPECT_EQ(in.Items(), c.expected) << c.format;
+        EXPECT_EQ(in.Format, c.format);
+    }
+}
+
+TEST_F(PlaylistFilesTest, CrvKeepsEveryLineAsItStands) {
+    // Missing files, shifted fields and empty lines are all kept in the player's own format.
+    const Lines lines = {"/gone/a.mp3|A|1", "/x/Pipe|In|Path.mp3|T|5", "", "no fields", "/b.mp3|B|none"};
+    std::string text;
+    for (const auto& l : lines)
+        text += l + "\r\n";
+    ASSERT_TRUE(list.LoadFromFile(Load("own.crv", text)));
+    EXPECT_EQ(list.Items(), lines);
+    list.SaveAs(dir.Path("copy.crv"), pfCRV);
+    EXPECT_EQ(test::TestDir::Read(dir.Path("copy.crv")), text);
+}
+
+TEST_F(PlaylistFilesTest, M3uReadingRules) {
+    const std::string song = dir.Write("lists/song.mp3");
+    const std::string other = dir.Write("media/other.ogg");
+    dir.Write("lists/notes.txt");
+    struct Case {
+        const char* what;
+        std::string text;
+        Lines expected;
+    } cases[] = {
+        {"extended entry relative to the playlist",
+         "#EXTM3U\r\n#EXTINF:215,Artist - Song\r\nsong.mp3\r\n",
+         {song + "|Artist - Song|215"}},
+        {"plain paths looked up in the media information",
+         "song.mp3\n" + other + "\nnotes.txt\n../media/other.ogg\n",
+         {song + "|lists - song|0", other + "|media - other|0",
+          dir.Path("lists/../media/other.ogg") + "|media - other|0"}},
+        {"missing files dropped",
+         "#EXTINF:1,gone\n/nowhere/x.mp3\nmissing.mp3\n#EXTINF:2,here\nsong.mp3\n",
+         {song + "|here|2"}},
+        {"a last extended line ends the reading", "song.mp3\r#EXTINF:10,x", {song + "|lists - song|0"}},
+        {"no comma: title and length are the whole information",
+         "#EXTINF:just text\nsong.mp3\n",
+         {song + "|just text|just text"}},
+        {"the key is case-sensitive", "#extinf:5,x\nsong.mp3\n", {song + "|lists - song|0"}},
+        {"byte-order mark", "\xEF\xBB\xBF#EXTINF:3,T\n" + song + "\n", {song + "|T|3"}},
+    };
+    for (const Case& c : cases) {
+        const std::string file = Load("lists/test.m3u", c.text);
+        list.LoadFromFile(file);
+        EXPECT_EQ(list.Items(), c.expected) << c.what;
+    }
+    // .m3u8 is read as M3U.
+    ASSERT_TRUE(list.LoadFromFile(Load("lists/utf.m3u8", "#EXTINF:1,Ünïcode\nsong.mp3\n")));
+    EXPECT_EQ(list.Items(), Lines{song + "|Ünïcode|1"});
+    EXPECT_EQ(list.Format, pfM3U);
+}
+
+TEST_F(PlaylistFilesTest, RelativeNamesComeFromThePlaylistsFolderFirst) {
+    const std::string inList = dir.Write("lists/song.mp3");
+    dir.Write("cwd/song.mp3");
+    const std::string onlyCwd = dir.Write("cwd/only.mp3");
+    const std::string m3u = Load("lists/rel.m3u", "#EXTINF:1,a\nsong.mp3\n#EXTINF:2,b\nonly.mp3\n");
+    char old[4096];
+    ASSERT_NE(::getcwd(old, sizeof old), nullptr);
+    ASSERT_EQ(::chdir(dir.Path("cwd").c_str()), 0);
+    list.LoadFromFile(m3u);
+    ASSERT_EQ(::chdir(old), 0);
+    // A name found from the current folder is stored whole, so it still works elsewhere.
+    EXPECT_EQ(list.Items(), (Lines{inList + "|a|1", onlyCwd + "|b|2"}));
+}
+
+TEST_F(PlaylistFilesTest, PlsReadingRules) {
+    const std::string a = dir.Write("a.mp3"), b = dir.Write("b.mp3");
+    struct Case {
+        const char* what;
+        std::string text;
+        Lines expected;
+    } cases[] = {
+        {"all keys", "[playlist]\nFile1=a.mp3\nTitle1=A\nLength1=5\nNumberOfEntries=1\n", {a + "|A|5"}},
+        {"missing title and length", "[playlist]\nNumberOfEntries=1\nFile1=" + a + "\n", {a + "|list.pls|0"}},
+        {"fewer files than entries", "[playlist]\nNumberOfEntries=2\nFile1=a.mp3\n", {a + "|list.pls|0"}},
+        {"a gap and a missing file",
+         "[Playlist]\nnumberofentries=3\nFILE1=gone.mp3\nfile3=b.mp3\ntitle3=B\n",
+         {b + "|B|0"}},
+        {"entries past NumberOfEntries ignored",
+         "[playlist]\nNumberOfEntries=1\nFile1=a.mp3\nFile2=b.mp3\n",
+         {a + "|list.pls|0"}},
+        {"first of two equal keys",
+         "[playlist]\nNumberOfEntries=1\nFile1=a.mp3\nFile1=b.mp3\n",
+         {a + "|list.pls|0"}},
+        {"no NumberOfEntries", "[playlist]\nFile1=a.mp3\n", {}},
+        {"a huge NumberOfEntries ends at the last file",
+         "[playlist]\nNumberOfEntries=2147483647\nFile1=a.mp3\n",
+         {a + "|list.pls|0"}},
+        {"other sections untouched",
+         "[other]\nFile1=b.mp3\n[playlist]\nNumberOfEntries=1\nFile1=a.mp3\n",
+         {a + "|list.pls|0"}},
+    };
+    for (const Case& c : cases) {
+        list.LoadFromFile(Load("list.pls", c.text));
+        EXPECT_EQ(list.Items(), c.expected) << c.what;
+    }
+}
+
+TEST_F(PlaylistFilesTest, PlsSaveReplacesTheWholeSection) {
+    const std::string a = dir.Write("a.mp3");
+    const std::string pls = Load("keep.pls", "[other]\r\nkey=value\r\n[playlist]\r\nFile1=x\r\nFile2=y\r\n"
+                                             "File3=z\r\nNumberOfEntries=3\r\n");
+    ASSERT_TRUE(list.LoadFromFile(Load("one.crv", a + "|A|7\n")));
+    list.SaveAs(pls, pfPLS);
+    const std::string text = test::TestDir::Read(pls);
+    EXPECT_EQ(text, "[other]\r\nkey=value\r\n\r\n[playlist]\r\nFile1=" + a +
+                        "\r\nTitle1=A\r\nLength1=7\r\nNumberOfEntries=1\r\nVersion=2\r\n");
+}
+
+TEST_F(PlaylistFilesTest, LapAndMplReadingRules) {
+    const std::string a = dir.Write("a.mp3"), b = dir.Write("b.mp3");
+    struct Case {
+        const char* name;
+        std::string text;
+        Lines expected;
+    } cases[] = {
+        {"t.lap",
+         a + "\n>N Song A\n" + b + "\nA title line without the marker\n",
+         {a + "|Song A|none", b + "|A title line without the marker|none"}},
+        {"t.lap", "junk\n" + a + "\n>N One >N Two\n/gone.mp3\n>N x\n" + b, {a + "|One |none", b + "||none"}},
+        {"t.mpl",
+         "x%Title%215%" + a + "%\n" + "x%Gone%1%/gone.mp3%\n" + "%%%" + b + "%\n",
+         {a + "|Title|215", b + "||"}},
+    };
+    for (const Case& c : cases) {
+        list.LoadFromFile(Load(c.name, c.text));
+        EXPECT_EQ(list.Items(), c.expected) << c.text;
+    }
+}
+
+TEST_F(PlaylistFilesTest, WrittenFormsOfEachFormat) {
+    ASSERT_TRUE(list.LoadFromFile(Load("src.crv", "/m/a.mp3|T|none\n")));
+    struct Case {
+        int format;
+        std::string text;
+    } cases[] = {
+        {pfM3U, "#EXTM3U\r\n#EXTINF:0,T\r\n/m/a.mp3\r\n"},
+        {pfLAP, "/m/a.mp3\r\n>N T\r\n"},
+        {pfMPL, "T%T%0%/m/a.mp3%\r\n"},
+        {pfCRV, "/m/a.mp3|T|none\r\n"},
+    };
+    for (const Case& c : cases) {
+        list.SaveAs(dir.Path("w"), c.format);
+        EXPECT_EQ(test::TestDir::Read(dir.Path("w") + std::string(FormatExt(c.format))), c.text);
+    }
+}
+
+TEST_F(PlaylistFilesTest, SaveAsNamesTheFileAndMarksTheListSaved) {
+    ASSERT_TRUE(list.LoadFromFile(Load("src.crv", "/m/a.mp3|T|1\n")));
+    struct Case {
+        std::string given;
+        int format;
+        std::string written, name, ext;
+        int expectFormat;
+    } cases[] = {
+        {"my", pfM3U, "my.M3U", "my", ".M3U", pfM3U},
+        {"MY.M3U.bak", pfM3U, "MY.M3U.bak", "MY", ".BAK", pfM3U},
+        {"mix.m3u", pfM3U, "mix.m3u", "mix", ".M3U", pfM3U},
+        {"list.m3u", pfCRV, "list.m3u.CRV", "list", ".CRV", pfCRV},
+        {"lists.m3u.d/x", pfM3U, "lists.m3u.d/x.M3U", "x", ".M3U", pfM3U}, // the folder's name does not count
+        {"auto.pls", 0, "auto.pls", "auto", ".PLS", pfPLS},
+        {"v8.m3u8", 0, "v8.m3u8", "v8", ".M3U8", pfM3U},
+    };
+    dir.Dir("lists.m3u.d");
+    for (const Case& c : cases) {
+        list.Modified = true;
+        int saves = 0;
+        list.OnSave = [&](TVXList&) { ++saves; };
+        list.SaveAs(dir.Path(c.given), c.format);
+        EXPECT_TRUE(FileExists(dir.Path(c.written))) << c.given;
+        EXPECT_EQ(list.FilePath, dir.Path(c.written));
+        EXPECT_EQ(list.Name, c.name);
+        EXPECT_EQ(list.Ext, c.ext);
+        EXPECT_EQ(list.Format, c.expectFormat);
+        EXPECT_FALSE(list.Modified);
+        EXPECT_EQ(saves, 1);
+    }
+}
+
+TEST_F(PlaylistFilesTest, SaveWithoutAKnownFormatIsAnErrorAndChangesNothing) {
+    ASSERT_TRUE(list.LoadFromFile(Load("src.crv", "/m/a.mp3|T|1\n")));
+    list.Modified = true;
+    const std::string before = list.FilePath;
+    for (std::string name : {"notes.txt", "noext", ""}) {
+        EXPECT_THROW(list.SaveAs(name.empty() ? dir.Root() + "/" : dir.Path(name), pfNone), PlaylistError)
+            << name;
+        EXPECT_THROW(list.SaveAs(dir.Path(name), 9), PlaylistError) << name;
+        if (!name.empty()) {
+            EXPECT_FALSE(FileExists(dir.Path(name)));
+        }
+    }
+    EXPECT_EQ(list.FilePath, before);
+    EXPECT_TRUE(list.Modified);
+}
+
+TEST_F(PlaylistFilesTest, AnEmptyListSavesAnEmptyPlaylist) {
+    const std::string a = dir.Write("a.mp3");
+    for (int format = pfM3U; format <= pfCRV; ++format) {
+        const std::string file = dir.Path("e") + std::string(FormatExt(format));
+        TVXList full;
+        ASSERT_TRUE(full.LoadFromFile(Load("src.crv", a + "|A|1\n")));
+        full.SaveAs(file, format);
+        TVXList empty;
+        empty.SaveAs(file, format);
+        TVXList again;
+        EXPECT_FALSE(again.LoadFromFile(file)) << format; // the earlier entries are gone
+        EXPECT_EQ(again.Count(), 0);
+    }
+    EXPECT_EQ(test::TestDir::Read(dir.Path("e.PLS")), "[playlist]\r\nNumberOfEntries=0\r\nVersion=2\r\n");
+}
+
+TEST_F(PlaylistFilesTest, AFailedSaveLeavesTheEarlierFileAndTheList) {
+    ASSERT_TRUE(list.LoadFromFile(Load("src.crv", "/m/new.mp3|New|1\n")));
+    for (int format = pfM3U; format <= pfCRV; ++format) {
+        const std::string file = dir.Path("old") + std::string(FormatExt(format));
+        const std::string old = format == pfPLS ? "[playlist]\r\nFile1=/m/old.mp3\r\nNumberOfEntries=1\r\n"
+                                                : "/m/old.mp3|Old|1\r\n";
+        dir.Write("old" + std::string(FormatExt(format)), old);
+        list.Modified = true;
+        SetAtomicWriteCrashBeforeRename(true);
+        EXPECT_THROW(list.SaveAs(file, format), PlaylistError) << format;
+        SetAtomicWriteCrashBeforeRename(false);
+        EXPECT_EQ(test::TestDir::Read(file), old) << format;
+        EXPECT_TRUE(list.Modified);
+        EXPECT_EQ(list.FilePath, dir.Path("src.crv"));
+    }
+    // A folder that does not exist, and a folder in the file's place.
+    EXPECT_THROW(list.SaveAs(dir.Path("missing/x.crv"), pfCRV), PlaylistError);
+    dir.Dir("taken.m3u");
+    EXPECT_THROW(list.SaveAs(dir.Path("taken.m3u"), pfM3U), PlaylistError);
+    dir.Dir("taken.pls");
+    EXPECT_THROW(list.SaveAs(dir.Path("taken.pls"), pfPLS), PlaylistError);
+    dir.Dir("new/nested");
+    EXPECT_THROW(list.SaveAs(dir.Path("new/missing/x.pls"), pfPLS), PlaylistError);
+    EXPECT_FALSE(FileExists(dir.Path("new/missing/x.pls")));
+}
+
+TEST_F(PlaylistFilesTest, LoadFromFileEventsFieldsAndRefusals) {
+    const std::string a = dir.Write("a.mp3");
+    const std::string m3u = Load("Great.Hits.m3u", a + "\n");
+    std::vector<std::string> events;
+    list.OnBeforeLoad = [&](TVXList&, bool& allow) {
+        events.push_back("before");
+        allow = events.size() > 1;
+    };
+    list.OnLoad = [&](TVXList&) { events.push_back("load"); };
+    list.OnChange = [&](TVXList&) { events.push_back("change"); };
+    list.OnIndexChange = [&](TVXList&, int i) { events.push_back("index " + std::to_string(i)); };
+
+    EXPECT_FALSE(list.LoadFromFile(m3u)); // refused by the owner
+    EXPECT_FALSE(list.LoadFromFile(dir.Path("none.m3u")));
+    EXPECT_FALSE(list.LoadFromFile(dir.Write("a.txt", a + "\n")));
+    EXPECT_EQ(list.Count(), 0);
+
+    list.Modified = true;
+    list.CurrentIndex = 5;
+    ASSERT_TRUE(list.LoadFromFile(m3u));
+    EXPECT_EQ(events, (Lines{"before", "before", "index 0", "load", "change"}));
+    EXPECT_EQ(list.FilePath, m3u);
+    EXPECT_EQ(list.Name, "Great");
+    EXPECT_EQ(list.Ext, ".M3U");
+    EXPECT_EQ(list.Format, pfM3U);
+    EXPECT_TRUE(list.Modified); // loading leaves it as it was
+
+    // A playlist whose files are all missing empties the list and keeps the names.
+    EXPECT_FALSE(list.LoadFromFile(Load("gone.m3u", "/gone/a.mp3\n")));
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.FilePath, m3u);
+}
+
+TEST_F(PlaylistFilesTest, AReadErrorKeepsTheListAndReachesTheCaller) {
+    ASSERT_TRUE(list.LoadFromFile(Load("src.crv", "/m/a.mp3|A|1\n")));
+    // A link to a file that exists but cannot be read from its start.
+    const std::string bad = dir.Path("bad.crv");
+    ASSERT_EQ(::symlink("/proc/self/mem", bad.c_str()), 0);
+    if (ReadWholeFile(bad)) GTEST_SKIP() << "reading /proc/self/mem did not fail here";
+    EXPECT_THROW(list.LoadFromFile(bad), PlaylistError);
+    EXPECT_EQ(list.Items(), Lines{"/m/a.mp3|A|1"});
+}
+
+} // namespace
+} // namespace qv

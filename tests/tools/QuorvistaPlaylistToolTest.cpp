@@ -1,0 +1,119 @@
+// quorvista-playlist run as users and scripts run it: its output, the files it writes, and that a
+// failing command says so and writes nothing.
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include "TestDir.h"
+#include "platform/FileSys.h"
+
+namespace qv {
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string out;
+};
+
+// Runs the tool in folder cwd with the given arguments (single-quoted for the shell).
+ToolRun Tool(const std::string& cwd, const std::vector<std::string>& args) {
+    std::string cmd = "cd '" + cwd + "' && '" QV_PLAYLIST_TOOL "'";
+    for (const std::string& a : args)
+        cmd += " '" + a + "'";
+    cmd += " 2>/dev/null";
+    ToolRun run{-1, {}};
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
+        run.out.append(buf, n);
+    int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class PlaylistToolTest : public ::testing::Test {
+protected:
+    test::TestDir dir;
+};
+
+TEST_F(PlaylistToolTest, ListPrintsTheEntriesAsTheModelHoldsThem) {
+    const std::string a = dir.Write("m/a.mp3");
+    dir.Write("m/list.m3u",
+              "#EXTM3U\r\n#EXTINF:215,Artist - Song\r\na.mp3\r\n#EXTINF:3,gone\r\ngone.mp3\r\n");
+    dir.Write("m/own.crv", "/x/kept.mp3|Kept|none\r\n");
+    ToolRun m3u = Tool(dir.Root(), {"list", "m/list.m3u"});
+    EXPECT_EQ(m3u.status, 0);
+    EXPECT_EQ(m3u.out, a + "|Artist - Song|215\n");
+    ToolRun crv = Tool(dir.Root(), {"list", dir.Path("m/own.crv")});
+    EXPECT_EQ(crv.status, 0);
+    EXPECT_EQ(crv.out, "/x/kept.mp3|Kept|none\n");
+}
+
+TEST_F(PlaylistToolTest, ConvertTakesTheFormatFromTheNameOrTheOption) {
+    const std::string a = dir.Write("a.mp3");
+    dir.Write("in.crv", a + "|Song|7\r\n");
+    EXPECT_EQ(Tool(dir.Root(), {"convert", "in.crv", "out.pls"}).status, 0);
+    EXPECT_EQ(test::TestDir::Read(dir.Path("out.pls")),
+              "[playlist]\r\nFile1=" + a +
+                  "\r\nTitle1=Song\r\nLength1=7\r\nNumberOfEntries=1\r\nVersion=2\r\n");
+    EXPECT_EQ(Tool(dir.Root(), {"convert", "in.crv", "out", "--format", "m3u"}).status, 0);
+    EXPECT_EQ(test::TestDir::Read(dir.Path("out.M3U")), "#EXTM3U\r\n#EXTINF:7,Song\r\n" + a + "\r\n");
+    EXPECT_EQ(Tool(dir.Root(), {"list", "out.pls"}).out, a + "|Song|7\n");
+}
+
+TEST_F(PlaylistToolTest, ScanAddsTheMediaFilesUnderAFolder) {
+    dir.Write("music/Band/b.mp3");
+    dir.Write("music/a.ogg");
+    dir.Write("music/notes.txt");
+    dir.Write("music/empty.wav", "");
+    EXPECT_EQ(Tool(dir.Root(), {"scan", "music", "-r", "-o", "all.crv", "--no-info"}).status, 0);
+    EXPECT_EQ(test::TestDir::Read(dir.Path("all.crv")), dir.Path("music/a.ogg") + "|music - a|0\r\n" +
+                                                            dir.Path("music/Band/b.mp3") + "|Band - b|0\r\n");
+    EXPECT_EQ(Tool(dir.Root(), {"scan", dir.Path("music"), "-o", "top.m3u", "--no-info"}).status, 0);
+    EXPECT_EQ(test::TestDir::Read(dir.Path("top.m3u")),
+              "#EXTM3U\r\n#EXTINF:0,music - a\r\n" + dir.Path("music/a.ogg") + "\r\n");
+}
+
+TEST_F(PlaylistToolTest, FailuresExitNonZeroAndWriteNothing) {
+    const std::string a = dir.Write("a.mp3");
+    dir.Write("in.m3u", a + "\n");
+    dir.Write("notes.txt", a + "\n");
+    dir.Dir("music");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string mustNotExist;
+    } cases[] = {
+        {{"list", "missing.m3u"}, 1, ""},
+        {{"list", "notes.txt"}, 1, ""},
+        {{"convert", "missing.m3u", "out.crv"}, 1, "out.crv"},
+        {{"convert", "notes.txt", "out.crv"}, 1, "out.crv"},
+        {{"convert", "in.m3u", "out.txt"}, 1, "out.txt"},
+        {{"convert", "in.m3u", "out.crv", "--format", "wav"}, 1, "out.crv"},
+        {{"convert", "in.m3u", "nowhere/out.crv"}, 1, "nowhere/out.crv"},
+        {{"scan", "missing", "-o", "s.crv"}, 1, "s.crv"},
+        {{"scan", "music", "-o", "s.doc"}, 1, "s.doc"},
+        {{"scan", "music", "-o", "nowhere/s.pls"}, 1, "nowhere/s.pls"},
+        {{"scan", "music"}, 2, ""},
+        {{"list"}, 2, ""},
+        {{"list", "in.m3u", "-r"}, 2, ""},
+        {{"play", "in.m3u"}, 2, ""},
+        {{}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const auto& a : c.args)
+            line += a + " ";
+        ToolRun run = Tool(dir.Root(), c.args);
+        EXPECT_EQ(run.status, c.status) << line;
+        EXPECT_TRUE(run.out.empty()) << line;
+        if (!c.mustNotExist.empty()) {
+            EXPECT_FALSE(FileExists(dir.Path(c.mustNotExist))) << line;
+        }
+    }
+}
+
+} // namespace
+} // namespace qv
