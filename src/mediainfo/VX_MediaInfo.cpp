@@ -1,14 +1,107 @@
 #include "mediainfo/VX_MediaInfo.h"
 
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "mediainfo/AC3.h"
+#include "mediainfo/AVIInfo.h"
+#include "mediainfo/MPEGaudio.h"
+#include "mediainfo/MediaFile.h"
+#include "mediainfo/OggVorbis.h"
+#include "mediainfo/VX_DS_MediaInfo.h"
+#include "mediainfo/WMAfile.h"
 #include "platform/FileSys.h"
+#include "platform/TextCodec.h"
 
 namespace qv {
+namespace {
 
-bool CollectMediaInfo(TMediaInfoRec& record, const std::string& fileName, bool /*fast*/) {
+struct ReaderEntry {
+    std::string_view ext; // upper case, with the dot
+    MediaInfoReader read;
+};
+
+// One line per format. ".MP1" and ".MP2" are left to the media detector on purpose.
+constexpr ReaderEntry kReaders[] = {
+    {".AVI", [](const std::string& f, TMediaInfoRec& r, bool fast) { return ReadAviInfo(f, r, fast); }},
+    {".DIVX", [](const std::string& f, TMediaInfoRec& r, bool fast) { return ReadAviInfo(f, r, fast); }},
+    {".MP3", [](const std::string& f, TMediaInfoRec& r, bool) { return ReadMpegInfo(f, r); }},
+    {".WAV", [](const std::string& f, TMediaInfoRec& r, bool) { return ReadWaveInfo(f, r); }},
+    {".OGG", [](const std::string& f, TMediaInfoRec& r, bool) { return ReadOggInfo(f, r); }},
+    {".AC3", [](const std::string& f, TMediaInfoRec& r, bool) { return ReadAc3Info(f, r); }},
+    {".WMA", [](const std::string& f, TMediaInfoRec& r, bool) { return ReadWmaInfo(f, r); }},
+};
+
+} // namespace
+
+MediaInfoReader ReaderForExtension(std::string_view extWithDot) {
+    const std::string ext = AsciiUpper(extWithDot);
+    for (const ReaderEntry& e : kReaders)
+        if (e.ext == ext) return e.read;
+    return nullptr;
+}
+
+bool CollectMediaInfo(TMediaInfoRec& record, const std::string& fileName, bool fast) {
     if (record.FileName == fileName) return true;
     ClearMediaInfoRec(record);
-    // The format readers and the media detector are dispatched from here.
-    return false;
+    const std::string_view name = NamePart(fileName);
+    const std::size_t dot = name.rfind('.');
+    const MediaInfoReader reader =
+        dot == std::string_view::npos ? nullptr : ReaderForExtension(name.substr(dot));
+    if (reader && reader(fileName, record, fast)) return true;
+    record.FileName.clear();
+    return ReadDirectShowInfo(record, fileName);
+}
+
+bool ReadWaveInfo(const std::string& fileName, TMediaInfoRec& record) {
+    MediaFile file;
+    if (!file.Open(fileName)) throw MediaFileError(fileName + ": " + std::strerror(errno));
+    std::uint8_t head[44];
+    if (file.ReadAt(0, sizeof head, head) != static_cast<std::int64_t>(sizeof head)) return false;
+    const ByteView h(head, sizeof head);
+    if (!h.matches(8, "WAVE")) return false;
+
+    // The canonical 44-byte layout is the default; the chunks say where the format and the data
+    // really are (writers put LIST and other chunks first, and WAVE_FORMAT_EXTENSIBLE has a
+    // longer format chunk).
+    std::uint8_t fmt[16];
+    std::memcpy(fmt, head + 20, 16);
+    std::int64_t dataSize = h.le32(40);
+    bool fmtFound = false, dataFound = false;
+    const std::int64_t size = file.Size();
+    std::uint8_t ch[8];
+    for (std::int64_t pos = 12; pos + 8 <= size && !(fmtFound && dataFound);) {
+        if (file.ReadAt(pos, 8, ch) != 8) break;
+        const ByteView c(ch, 8);
+        const std::int64_t len = c.le32(4);
+        if (!fmtFound && c.matches(0, "fmt ") && len >= 16) {
+            if (file.ReadAt(pos + 8, 16, fmt) != 16) break;
+            fmtFound = true;
+        } else if (!dataFound && c.matches(0, "data")) {
+            // A streaming writer leaves the size open (0xFFFFFFFF): the data runs to the end.
+            const std::int64_t rest = size - pos - 8;
+            dataSize = len > rest ? rest : len;
+            dataFound = true;
+        }
+        pos += 8 + len + (len & 1);
+    }
+    if (fmtFound && !dataFound) dataSize = 0;
+
+    const ByteView f(fmt, 16);
+    record.StreamCount += 1;
+    SetSlotText(record.FileName, fileName, kFileNameCapacity);
+    record.FileSize = static_cast<std::int32_t>(static_cast<std::uint32_t>(size));
+    TStreamInfo& s = record.Streams[0];
+    s.Kind = skAudio;
+    s.Compression = f.le16(0);
+    s.Channels = f.le16(2);
+    s.SampleRate = static_cast<std::int32_t>(f.le32(4));
+    const std::uint32_t bytesPerSec = f.le32(8);
+    s.BitRate = static_cast<std::int32_t>(std::nearbyint(double(bytesPerSec) * 8 / 1000));
+    s.BitCount = f.le16(14);
+    s.Duration = bytesPerSec ? double(dataSize) / bytesPerSec : 0;
+    return true;
 }
 
 void GetDisplayParts(const TMediaInfoRec& record, std::string& artist, std::string& title) {
@@ -27,6 +120,26 @@ void GetDisplayParts(const TMediaInfoRec& record, std::string& artist, std::stri
         std::string_view name = NamePart(record.FileName);
         title = std::string(name.substr(0, name.find('.')));
     }
+}
+
+TMediaInfoThread::TMediaInfoThread(std::string fileName, TMediaInfoRec* record, std::uint16_t tag, bool fast,
+                                   TMediaInfoCallback callback)
+    : fileName_(std::move(fileName)), record_(record), tag_(tag), fast_(fast),
+      callback_(std::move(callback)) {}
+
+void TMediaInfoThread::Execute() {
+    struct MarkTerminated {
+        bool& flag;
+        ~MarkTerminated() { flag = true; }
+    } mark{terminated_};
+    const bool ok = record_ && CollectMediaInfo(*record_, fileName_, fast_);
+    if (callback_) callback_(ok, tag_);
+}
+
+void RequestMediaInfo(const std::string& fileName, TMediaInfoRec& record, std::uint16_t tag, bool fast,
+                      TMediaInfoCallback callback) {
+    TMediaInfoThread request(fileName, &record, tag, fast, std::move(callback));
+    request.Execute();
 }
 
 } // namespace qv

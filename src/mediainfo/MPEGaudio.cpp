@@ -1,0 +1,310 @@
+#include "mediainfo/MPEGaudio.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/Bytes.h"
+
+namespace qv {
+
+const std::array<const char*, 8> kMpegEncoderNames = {"Unknown", "Xing", "FhG",   "LAME",
+                                                      "Blade",   "GoGo", "Shine", "QDesign"};
+
+namespace {
+
+// [version code][layer code][bit-rate index], kbit/s. MPEG 2.5 uses the MPEG-2 rows.
+constexpr std::uint16_t kMpeg1[4][16] = {
+    {},
+    {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0},      // Layer III
+    {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0},     // Layer II
+    {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0}}; // Layer I
+constexpr std::uint16_t kMpeg2[4][16] = {
+    {},
+    {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
+    {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0},
+    {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0}};
+constexpr std::uint32_t kSampleRates[4][4] = {
+    {11025, 12000, 8000, 0}, {0, 0, 0, 0}, {22050, 24000, 16000, 0}, {44100, 48000, 32000, 0}};
+
+constexpr std::uint8_t kLayerIII = 1, kLayerII = 2, kLayerI = 3;
+constexpr std::uint8_t kMpeg1Version = 3;
+
+bool Starts(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+} // namespace
+
+bool LooksLikeFrameHeader(const std::uint8_t* b) {
+    return b[0] == 0xFF && b[1] >= 0xE0 && ((b[1] >> 3) & 3) != 1 && ((b[1] >> 1) & 3) != 0 && b[2] > 0x0F &&
+           b[2] < 0xF0 && ((b[2] >> 2) & 3) != 3 && (b[3] & 3) != 2;
+}
+
+TMpegFrame DecodeFrameHeader(const std::uint8_t* b) {
+    TMpegFrame f;
+    std::copy(b, b + 4, f.Data.begin());
+    f.VersionID = (b[1] >> 3) & 3;
+    f.LayerID = (b[1] >> 1) & 3;
+    f.ProtectionBit = (b[1] & 1) == 0;
+    f.BitRateID = b[2] >> 4;
+    f.SampleRateID = (b[2] >> 2) & 3;
+    f.PaddingBit = (b[2] >> 1) & 1;
+    f.PrivateBit = b[2] & 1;
+    f.ModeID = b[3] >> 6;
+    f.ModeExtensionID = (b[3] >> 4) & 3;
+    f.CopyrightBit = (b[3] >> 3) & 1;
+    f.OriginalBit = (b[3] >> 2) & 1;
+    f.EmphasisID = b[3] & 3;
+    return f;
+}
+
+int MpegBitRate(const TMpegFrame& f) {
+    if (f.VersionID > 3 || f.VersionID == 1 || f.LayerID > 3 || f.BitRateID > 15) return 0;
+    return f.VersionID == kMpeg1Version ? kMpeg1[f.LayerID][f.BitRateID] : kMpeg2[f.LayerID][f.BitRateID];
+}
+
+int MpegSampleRate(const TMpegFrame& f) {
+    if (f.VersionID > 3 || f.SampleRateID > 3) return 0;
+    return static_cast<int>(kSampleRates[f.VersionID][f.SampleRateID]);
+}
+
+int FrameCoefficient(const TMpegFrame& f) {
+    // A Layer I frame holds 384 samples in every version, so it is 48 for MPEG 2 and 2.5 too.
+    if (f.LayerID == kLayerI) return 48;
+    if (f.VersionID == kMpeg1Version || f.LayerID == kLayerII) return 144;
+    return 72;
+}
+
+int FramePadding(const TMpegFrame& f) {
+    if (!f.PaddingBit) return 0;
+    return f.LayerID == kLayerI ? 4 : 1;
+}
+
+int FrameLength(const TMpegFrame& f) {
+    const int rate = MpegSampleRate(f);
+    if (rate == 0) return 0;
+    return static_cast<int>(std::int64_t(FrameCoefficient(f)) * MpegBitRate(f) * 1000 / rate) +
+           FramePadding(f);
+}
+
+std::string FindEncoderId(const std::uint8_t* block, std::size_t searchLength) {
+    const std::size_t last = kMpegBlockSize - 8;
+    for (std::size_t i = 0; i <= std::min(searchLength, last); ++i) {
+        const std::uint8_t* p = block + last - i;
+        if (std::memcmp(p, "LAME", 4) == 0) return std::string(reinterpret_cast<const char*>(p), 8);
+        if (std::memcmp(p, "GOGO", 4) == 0) return "GOGO";
+    }
+    return {};
+}
+
+void TMPEGaudio::ResetAudio() {
+    fileLength_ = 0;
+    vendorID_.clear();
+    vbr_ = VBRData{};
+    frame_ = TMpegFrame{};
+    audioStart_ = audioEnd_ = 0;
+}
+
+void TMPEGaudio::Reset() {
+    ResetAudio();
+    id3v1_.Reset();
+    id3v2_.Reset();
+}
+
+void TMPEGaudio::FindVbrHeader(const std::uint8_t* block, std::size_t length, std::size_t at) {
+    vbr_ = VBRData{};
+    const ByteView b(block, length);
+    if (b.matches(at, "Xing")) {
+        vbr_.Found = true;
+        vbr_.ID = "Xing";
+        vbr_.Frames = b.be32(at + 8);
+        vbr_.Bytes = b.be32(at + 12);
+        vbr_.Scale = b.u8(at + 119);
+        const ByteView v = b.sub(at + 120, 8);
+        vbr_.VendorID.assign(reinterpret_cast<const char*>(v.data()), v.size());
+    } else if (b.matches(at, "VBRI")) {
+        vbr_.Found = true;
+        vbr_.ID = "VBRI";
+        vbr_.Scale = b.u8(at + 9);
+        vbr_.Bytes = b.be32(at + 10);
+        vbr_.Frames = b.be32(at + 14);
+    }
+}
+
+// Frames are searched in non-overlapping blocks: a header is taken only when the next header
+// at the computed frame length lies in the same block.
+void TMPEGaudio::FindFirstFrame(const std::uint8_t* block, std::size_t length) {
+    if (length < kMaxMpegFrameLength) return;
+    for (std::size_t i = 0; i <= length - kMaxMpegFrameLength; ++i) {
+        if (!LooksLikeFrameHeader(block + i)) continue;
+        TMpegFrame f = DecodeFrameHeader(block + i);
+        const int n = FrameLength(f);
+        if (n <= 0 || i + static_cast<std::size_t>(n) + 4 > length) continue;
+        if (!LooksLikeFrameHeader(block + i + n)) continue;
+        f.Found = true;
+        f.Position = static_cast<std::int64_t>(i);
+        f.Size = static_cast<std::uint16_t>(n);
+        f.Xing = std::all_of(block + i + 4, block + i + 10, [](std::uint8_t c) { return c == 0; });
+        frame_ = f;
+        const std::size_t offset =
+            f.VersionID == kMpeg1Version ? (f.ModeID == 3 ? 21 : 36) : (f.ModeID == 3 ? 13 : 21);
+        FindVbrHeader(block, length, i + offset);
+        return;
+    }
+}
+
+bool TMPEGaudio::Read(const std::string& fileName) {
+    Reset();
+    MediaFile file;
+    if (!file.Open(fileName)) return false;
+    const bool ok = ReadOpen(file);
+    if (!frame_.Found) Reset();
+    return ok;
+}
+
+bool TMPEGaudio::ReadOpen(MediaFile& file) {
+    if (!id3v2_.Read(file) || !id3v1_.Read(file, true)) return true;
+    fileLength_ = file.Size();
+
+    std::array<std::uint8_t, kMpegBlockSize> block;
+    auto readBlock = [&](std::int64_t at, std::size_t n, std::size_t dest) -> std::int64_t {
+        block.fill(0);
+        return file.ReadAt(at, n, block.data() + dest);
+    };
+    std::int64_t blockStart = id3v2_.TagSize();
+    std::int64_t got = readBlock(blockStart, kMpegBlockSize, 0);
+    if (got < 0) return false;
+    FindFirstFrame(block.data(), static_cast<std::size_t>(got));
+    vendorID_ = FindEncoderId(block.data(), static_cast<std::uint16_t>(frame_.Size * 5));
+    while (!frame_.Found && got == static_cast<std::int64_t>(kMpegBlockSize)) {
+        blockStart += got;
+        got = readBlock(blockStart, kMpegBlockSize, 0);
+        if (got < 0) return false;
+        FindFirstFrame(block.data(), static_cast<std::size_t>(got));
+    }
+    if (!frame_.Found) return true;
+    frame_.Position += blockStart;
+    audioStart_ = frame_.Position;
+    audioEnd_ = fileLength_ - id3v1_.TotalTagSize();
+
+    if (vendorID_.empty()) {
+        // The block that ends where the ID3v1 tag begins; a shorter file gives the bytes it has,
+        // aligned to the block's end.
+        std::int64_t at = fileLength_ - std::int64_t(kMpegBlockSize) - (id3v1_.Exists() ? 128 : 0);
+        std::int64_t n = kMpegBlockSize;
+        if (at < 0) n += at, at = 0;
+        if (n > 0) {
+            if (readBlock(at, static_cast<std::size_t>(n), kMpegBlockSize - static_cast<std::size_t>(n)) < 0)
+                return false;
+            vendorID_ = FindEncoderId(block.data(), static_cast<std::uint16_t>(frame_.Size * 5));
+        }
+    }
+    return true;
+}
+
+std::uint16_t TMPEGaudio::AverageBitRate() const {
+    if (vbr_.Found && vbr_.Frames > 0) {
+        const int rate = MpegSampleRate(frame_);
+        const double v = (double(vbr_.Bytes) / vbr_.Frames - FramePadding(frame_)) * rate /
+                         FrameCoefficient(frame_) / 1000.0;
+        return static_cast<std::uint16_t>(std::clamp(std::nearbyint(v), 0.0, 65535.0));
+    }
+    return static_cast<std::uint16_t>(MpegBitRate(frame_));
+}
+
+std::uint16_t TMPEGaudio::SampleRateHz() const {
+    return static_cast<std::uint16_t>(MpegSampleRate(frame_));
+}
+
+double TMPEGaudio::DurationSeconds() const {
+    if (!frame_.Found) return 0;
+    const int rate = MpegSampleRate(frame_);
+    if (vbr_.Found && vbr_.Frames > 0)
+        return rate ? double(vbr_.Frames) * FrameCoefficient(frame_) * 8 / rate : 0;
+    const int bitRate = MpegBitRate(frame_);
+    return bitRate ? double(audioEnd_ - audioStart_) / bitRate / 1000 * 8 : 0;
+}
+
+bool TMPEGaudio::IsValid() const {
+    const int avg = AverageBitRate();
+    return frame_.Found && avg >= 8 && avg <= 448 && DurationSeconds() >= 0.1;
+}
+
+std::uint8_t TMPEGaudio::EncoderId() const {
+    if (!frame_.Found) return meUnknown;
+    const std::string_view vbrVendor = std::string_view(vbr_.VendorID).substr(0, 4);
+    if (vbr_.Found) {
+        std::uint8_t r = (vbrVendor == "GOGO" || vbrVendor == "MPGE") ? meGoGo
+                         : vbrVendor == "LAME"                        ? meLAME
+                                                                      : meUnknown;
+        if (vbr_.ID == "Xing" && vbrVendor != "LAME" && vbrVendor != "GOGO" && vbrVendor != "MPGE")
+            r = meXing;
+        if (Starts(vendorID_, "LAME")) return meLAME;
+        if (vbr_.ID == "VBRI") return meFhG;
+        return r;
+    }
+    const TMpegFrame& f = frame_;
+    std::uint8_t r = meFhG;
+    if (f.OriginalBit && f.ProtectionBit) r = meLAME;
+    if (MpegBitRate(f) <= 160 && f.ModeID == 0) r = meBlade;
+    if (f.CopyrightBit && f.OriginalBit && !f.ProtectionBit) r = meXing;
+    if (f.Xing && f.OriginalBit) r = meXing;
+    if (f.LayerID == kLayerII) r = meQDesign;
+    if (f.ModeID == 2 && f.ProtectionBit) r = meShine;
+    if (Starts(vendorID_, "LAME")) r = meLAME;
+    if (Starts(vendorID_, "GOGO")) r = meGoGo;
+    return r;
+}
+
+std::string TMPEGaudio::EncoderText() const {
+    const std::uint8_t id = EncoderId();
+    std::string text = kMpegEncoderNames[id];
+    if (id == meLAME) {
+        const std::string& v = vendorID_.empty() ? vbr_.VendorID : vendorID_;
+        auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        if (v.size() >= 8 && digit(v[4]) && v[5] == '.' && digit(v[6]) && digit(v[7]))
+            text += " " + v.substr(4, 4);
+    }
+    return text;
+}
+
+bool ReadMpegInfo(const std::string& fileName, TMediaInfoRec& rec) {
+    TMPEGaudio mpeg;
+    if (!mpeg.Read(fileName) || !mpeg.IsValid()) return false;
+    SetSlotText(rec.FileName, fileName, kFileNameCapacity);
+    rec.FileSize = static_cast<std::int32_t>(static_cast<std::uint32_t>(mpeg.FileLength()));
+    rec.StreamCount = 1;
+    TStreamInfo& s = rec.Streams[0];
+    const TMpegFrame& f = mpeg.Frame();
+    s.Kind = skAudio;
+    s.Duration = mpeg.DurationSeconds();
+    s.Compression = f.LayerID == kLayerIII ? 85 : f.LayerID == 0 ? 0 : 80;
+    s.Channels = f.ModeID == 3 ? 1 : 2;
+    s.BitRate = mpeg.AverageBitRate();
+    s.SampleRate = mpeg.SampleRateHz();
+    s.BitCount = f.ModeID;
+    s.VBitRate = mpeg.VBR().Found ? 1 : 0;
+    SetSlotText(s.TypeText, mpeg.EncoderText(), kTypeTextCapacity);
+
+    const TID3v2& v2 = mpeg.ID3v2();
+    const TID3v1& v1 = mpeg.ID3v1();
+    auto put = [](std::string& slot, const std::string& first, const std::string& second) {
+        const std::string& v = first.empty() ? second : first;
+        if (!v.empty()) SetTag(slot, v);
+    };
+    const std::string none;
+    put(rec.Artist, v2.Artist(), v1.Artist());
+    put(rec.Product, v2.Album(), v1.Album());
+    put(rec.Title, v2.Title(), v1.Title());
+    put(rec.Language, v2.Language(), none);
+    put(rec.Genre, v2.Genre(), v1.GenreName());
+    put(rec.DisplayName, v2.TrackText(), v1.TrackText());
+    put(rec.Subject, v2.Year(), v1.Year());
+    put(rec.Comment, v2.Comment(), v1.Comment());
+    put(rec.Copyright, v2.Copyright(), none);
+    put(rec.Software, v2.Encoder(), none);
+    return true;
+}
+
+} // namespace qv

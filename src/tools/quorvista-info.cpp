@@ -1,0 +1,149 @@
+// quorvista-info: what is in media files, for users and scripts, over the player's own
+// information readers. The media framework is loaded only when a file needs the fall-back.
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "engine/DiscovererDetector.h"
+#include "engine/MediaKinds.h"
+#include "mediainfo/MediaInfoString.h"
+#include "mediainfo/VX_MediaInfo.h"
+#include "platform/FileSys.h"
+#include "tools/InfoJson.h"
+#include "tools/InfoToolArgs.h"
+
+namespace qv {
+namespace {
+
+void Fail(const std::string& what, const std::string& why) {
+    std::fprintf(stderr, "quorvista-info: %s: %s\n", what.c_str(), why.c_str());
+}
+
+// Media files below a folder by the media search rule, in name order; folders reached twice
+// (through links) are walked once.
+bool Walk(const std::string& dir, std::vector<std::string>& out, std::set<std::pair<dev_t, ino_t>>& seen) {
+    struct stat st;
+    if (::stat(dir.c_str(), &st) != 0 || !seen.insert({st.st_dev, st.st_ino}).second) return true;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) {
+        Fail(dir, std::strerror(errno));
+        return false;
+    }
+    std::vector<std::pair<std::string, unsigned char>> entries;
+    while (dirent* e = ::readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        entries.emplace_back(e->d_name, e->d_type);
+    }
+    ::closedir(d);
+    std::sort(entries.begin(), entries.end());
+    bool ok = true;
+    for (auto& [name, type] : entries) {
+        const std::string path = JoinPath(dir, name);
+        if (type == DT_UNKNOWN || type == DT_LNK) {
+            struct stat s;
+            if (::stat(path.c_str(), &s) != 0) continue;
+            type = S_ISDIR(s.st_mode) ? DT_DIR : S_ISREG(s.st_mode) ? DT_REG : DT_UNKNOWN;
+        }
+        if (type == DT_DIR) {
+            ok = Walk(path, out, seen) && ok;
+        } else if (type == DT_REG) {
+            const std::size_t dot = name.rfind('.');
+            if (dot != std::string::npos && IsSearchedMediaExt(std::string_view(name).substr(dot)))
+                out.push_back(path);
+        }
+    }
+    return ok;
+}
+
+int Run(const InfoToolOptions& o) {
+    if (!o.noFallback) InstallDiscovererDetector();
+    bool anyFailed = false;
+    std::vector<std::string> files;
+    std::set<std::pair<dev_t, ino_t>> seen;
+    for (const std::string& f : o.files) {
+        if (DirExists(f)) {
+            if (o.recursive)
+                anyFailed = !Walk(f, files, seen) || anyFailed;
+            else
+                Fail(f, "is a folder (use -r to walk it)"), anyFailed = true;
+        } else {
+            files.push_back(f);
+        }
+    }
+    if (o.output == InfoOutput::Raw && files.size() != 1) {
+        Fail("--raw", "needs exactly one file");
+        return 2;
+    }
+
+    for (const std::string& f : files) {
+        TMediaInfoRec rec;
+        bool ok = false;
+        std::string why;
+        struct stat st;
+        if (::stat(f.c_str(), &st) != 0) {
+            why = std::strerror(errno);
+        } else {
+            try {
+                ok = CollectMediaInfo(rec, f, o.fast);
+                if (!ok) why = "no media information found";
+            } catch (const MediaFileError& e) {
+                why = e.what();
+            } catch (const std::exception& e) {
+                why = e.what();
+            }
+        }
+        if (!ok) {
+            Fail(f, why);
+            anyFailed = true;
+        }
+        switch (o.output) {
+        case InfoOutput::Json: {
+            const std::string line = MediaInfoJson(f, ok, rec) + "\n";
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            break;
+        }
+        case InfoOutput::Raw:
+            if (ok) {
+                const MediaInfoBytes bytes = PackMediaInfoRec(rec);
+                std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+            }
+            break;
+        case InfoOutput::Mask:
+            if (ok) {
+                std::string text = ExpandInfoMask(
+                    o.mask.empty() ? kDefaultInfoMask : std::string_view(o.mask), rec, !o.labels);
+                std::replace(text.begin(), text.end(), '\r', '\n'); // the mask's line break
+                std::printf("%s\n", text.c_str());
+            }
+            break;
+        case InfoOutput::Summary:
+            if (ok) std::printf("%s\n", InfoSummaryText(rec).c_str());
+            break;
+        }
+    }
+    std::fflush(stdout);
+    return anyFailed ? 1 : 0;
+}
+
+} // namespace
+} // namespace qv
+
+int main(int argc, char** argv) {
+    qv::InfoToolOptions options;
+    std::string error;
+    if (!qv::ParseInfoToolArgs(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+        std::fprintf(stderr, "quorvista-info: %s\nTry 'quorvista-info --help'.\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(qv::InfoToolUsage().c_str(), stdout);
+        return 0;
+    }
+    return qv::Run(options);
+}
