@@ -1,8 +1,11 @@
 #include "mediainfo/AC3.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 
 #include "mediainfo/ReaderFile.h"
+#include "mediainfo/VX_MediaInfo.h"
 
 namespace qv {
 namespace {
@@ -19,7 +22,10 @@ constexpr std::array<std::int32_t, 8> kChannels = {2, 1, 2, 3, 3, 4, 4, 5};
 bool TAC3::Read(const std::string& fileName) {
     Reset();
     ReaderFile file;
-    if (!file.Open(fileName)) return false;
+    if (!file.Open(fileName)) {
+        openFailed_ = true;
+        return false;
+    }
     ByteView h;
     if (!file.ReadExact(0, 7, h, 7) || h.u8(0) != 0x0B || h.u8(1) != 0x77) return false;
     std::uint8_t b = h.u8(4);
@@ -44,7 +50,10 @@ double TAC3::Ratio() const {
 
 bool ReadAc3Info(const std::string& fileName, TMediaInfoRec& record) {
     TAC3 ac3;
-    if (!ac3.Read(fileName) || !ac3.Valid()) return false;
+    if (!ac3.Read(fileName) || !ac3.Valid()) {
+        if (ac3.OpenFailed()) throw MediaFileError(fileName + ": " + std::strerror(errno));
+        return false;
+    }
     SetSlotText(record.FileName, fileName, kFileNameCapacity);
     record.FileSize = static_cast<std::int32_t>(ac3.FileSize());
     record.StreamCount = 1;

@@ -16,6 +16,7 @@ public:
     bool Read(const std::string& fileName);
 
     bool Valid() const { return valid_; }
+    bool OpenFailed() const { return openFailed_; }
     std::uint64_t FileSize() const { return fileSize_; }
     std::int32_t Channels() const { return channels_; } // full-band channels, without LFE
     std::int32_t Bits() const { return bits_; }
@@ -28,6 +29,7 @@ public:
 private:
     std::uint64_t fileSize_ = 0;
     bool valid_ = false;
+    bool openFailed_ = false;
     std::int32_t channels_ = 0;
     std::int32_t bits_ = 0;
     std::int32_t sampleRate_ = 0;
@@ -36,6 +38,8 @@ private:
 };
 
 // The collector's entry for ".AC3": one audio stream, or false with the record untouched.
+// Like the WAV reader it lets a file that cannot be opened end the request with
+// MediaFileError (the playlist skips such a file).
 bool ReadAc3Info(const std::string& fileName, TMediaInfoRec& record);
 
 } // namespace qv

@@ -11,8 +11,8 @@
 
 namespace qv {
 
-// A file that a reader must open could not be opened. The WAV reader lets this reach the
-// requester (the playlist skips such a file); every other reader reports false instead.
+// A file that a reader must open could not be opened. The WAV and AC3 readers let this reach
+// the requester (the playlist skips such a file); every other reader reports false instead.
 class MediaFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -20,7 +20,7 @@ public:
 
 // True when some reader produced information, or when the record already names fileName (the
 // record is a one-entry cache keyed by the name). fast: the AVI reader skips its slow scans.
-// Throws MediaFileError when a ".WAV" file cannot be opened.
+// Throws MediaFileError when a ".WAV" or ".AC3" file cannot be opened.
 bool CollectMediaInfo(TMediaInfoRec& record, const std::string& fileName, bool fast);
 
 // A format reader as the collector's dispatch calls it.

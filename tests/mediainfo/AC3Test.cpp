@@ -1,4 +1,5 @@
 #include "mediainfo/AC3.h"
+#include "mediainfo/VX_MediaInfo.h"
 
 #include "ReaderFixtures.h"
 
@@ -91,8 +92,11 @@ TEST(Ac3Reader, FilesWithoutAnAc3FrameLeaveTheRecordUntouched) {
         EXPECT_EQ(rec.FileName, "kept") << c.what;
         EXPECT_EQ(rec.StreamCount, 0) << c.what;
     }
+    // A file that cannot be opened ends the request, as for WAV files, and the collector passes
+    // that on so that the playlist skips the file.
     TMediaInfoRec rec;
-    EXPECT_FALSE(ReadAc3Info(FixturePath("no-such-file.ac3"), rec));
+    EXPECT_THROW(ReadAc3Info(FixturePath("no-such-file.ac3"), rec), MediaFileError);
+    EXPECT_THROW(CollectMediaInfo(rec, FixturePath("no-such-file.ac3"), true), MediaFileError);
 }
 
 } // namespace
