@@ -11,15 +11,17 @@ if(QV_SANITIZE)
 endif()
 
 # qv_add_test(NAME SOURCES... LIBS ...): one GoogleTest executable, its cases registered with CTest
-# when the tests run (not at build time, so a sanitizer build does not run them twice).
+# when the tests run (not at build time, so a sanitizer build does not run them twice). Qt runs
+# headless. A test program that needs other sanitizer options defines __asan_default_options
+# (tests/engine/NoLeakCheck.cpp).
 function(qv_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE QV_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}/tests"
                                              QV_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}/tests")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}")
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # qv_add_fuzzer(NAME SOURCE LIBS ...): a libFuzzer target (clang only) and a CTest entry that runs

@@ -105,6 +105,9 @@ std::string InfoToolUsage() {
         head.resize(std::max<std::size_t>(head.size() + 2, 22), ' ');
         s += head + o.help + "\n";
     }
+    s += "\nAVI INFO tags:\n"
+         "  quorvista-info --avi-tags FILE                    the INFO items as ID=value lines\n"
+         "  quorvista-info --set-avi-tag ID=VALUE ... FILE    change items (an empty VALUE removes one)\n";
     s += "\nThe exit status is 1 when any file could not be described, 2 on a bad command line.\n";
     return s;
 }

@@ -4,8 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
-#include <set>
+#include <iostream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -15,6 +14,8 @@
 #include "mediainfo/MediaInfoString.h"
 #include "mediainfo/VX_MediaInfo.h"
 #include "platform/FileSys.h"
+#include "playlist/FindMediaFiles.h"
+#include "tools/AviTagCommand.h"
 #include "tools/InfoJson.h"
 #include "tools/InfoToolArgs.h"
 
@@ -25,53 +26,17 @@ void Fail(const std::string& what, const std::string& why) {
     std::fprintf(stderr, "quorvista-info: %s: %s\n", what.c_str(), why.c_str());
 }
 
-// Media files below a folder by the media search rule, in name order; folders reached twice
-// (through links) are walked once.
-bool Walk(const std::string& dir, std::vector<std::string>& out, std::set<std::pair<dev_t, ino_t>>& seen) {
-    struct stat st;
-    if (::stat(dir.c_str(), &st) != 0 || !seen.insert({st.st_dev, st.st_ino}).second) return true;
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) {
-        Fail(dir, std::strerror(errno));
-        return false;
-    }
-    std::vector<std::pair<std::string, unsigned char>> entries;
-    while (dirent* e = ::readdir(d)) {
-        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-        entries.emplace_back(e->d_name, e->d_type);
-    }
-    ::closedir(d);
-    std::sort(entries.begin(), entries.end());
-    bool ok = true;
-    for (auto& [name, type] : entries) {
-        const std::string path = JoinPath(dir, name);
-        if (type == DT_UNKNOWN || type == DT_LNK) {
-            struct stat s;
-            if (::stat(path.c_str(), &s) != 0) continue;
-            type = S_ISDIR(s.st_mode) ? DT_DIR : S_ISREG(s.st_mode) ? DT_REG : DT_UNKNOWN;
-        }
-        if (type == DT_DIR) {
-            ok = Walk(path, out, seen) && ok;
-        } else if (type == DT_REG) {
-            const std::size_t dot = name.rfind('.');
-            if (dot != std::string::npos && IsSearchedMediaExt(std::string_view(name).substr(dot)))
-                out.push_back(path);
-        }
-    }
-    return ok;
-}
-
 int Run(const InfoToolOptions& o) {
     if (!o.noFallback) InstallDiscovererDetector();
     bool anyFailed = false;
     std::vector<std::string> files;
-    std::set<std::pair<dev_t, ino_t>> seen;
     for (const std::string& f : o.files) {
         if (DirExists(f)) {
-            if (o.recursive)
-                anyFailed = !Walk(f, files, seen) || anyFailed;
-            else
+            bool cancelled = false;
+            if (!o.recursive)
                 Fail(f, "is a folder (use -r to walk it)"), anyFailed = true;
+            else if (!SearchMediaFiles(files, f, true, cancelled, ""))
+                Fail(f, "cannot be searched"), anyFailed = true;
         } else {
             files.push_back(f);
         }
@@ -135,9 +100,11 @@ int Run(const InfoToolOptions& o) {
 } // namespace qv
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (qv::IsAviTagCommand(args)) return qv::RunAviTagCommand(args, std::cout, std::cerr);
     qv::InfoToolOptions options;
     std::string error;
-    if (!qv::ParseInfoToolArgs(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    if (!qv::ParseInfoToolArgs(args, options, error)) {
         std::fprintf(stderr, "quorvista-info: %s\nTry 'quorvista-info --help'.\n", error.c_str());
         return 2;
     }

@@ -122,6 +122,25 @@ TEST(InfoTool, FoldersAreWalkedOnlyWhenAsked) {
     EXPECT_NE(Err(dir).find("is a folder"), std::string::npos);
 }
 
+TEST(InfoTool, AviTagOptionsReadAndWriteInfoItems) {
+    TempDir dir;
+    // A hand-made AVI: RIFF header, hdrl list, movi list with one chunk, idx1 with one entry.
+    using namespace std::string_literals;
+    std::string avi = "RIFF____AVI LIST\x04\x00\x00\x00hdrlLIST\x0c\x00\x00\x00movi00dc\x00\x00\x00\x00"
+                      "idx1\x10\x00\x00\x00"
+                      "00dc\x10\x00\x00\x00\x04\x00\x00\x00\x00\x00\x00\x00"s;
+    const std::uint32_t riff = static_cast<std::uint32_t>(avi.size() - 8);
+    for (int i = 0; i < 4; ++i) avi[4 + i] = static_cast<char>((riff >> (8 * i)) & 0xFF);
+    const std::string file = dir.Write("clip.avi", Str(avi));
+    Result r = RunTool(dir, "--set-avi-tag INAM=Title IART=Someone '" + file + "'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    r = RunTool(dir, "--avi-tags '" + file + "'");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "INAM=Title\nIART=Someone\n"); // table order
+    EXPECT_EQ(RunTool(dir, "--avi-tags '" + dir.path() + "/missing.avi'").status, 1);
+    EXPECT_EQ(RunTool(dir, "--set-avi-tag INAM=x").status, 2);
+}
+
 TEST(InfoTool, MediaFrameworkStartsOnlyForTheFallBack) {
     // GStreamer writes its plug-in registry where GST_REGISTRY says when it starts.
     TempDir dir;
