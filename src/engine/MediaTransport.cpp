@@ -334,43 +334,43 @@ void TMediaEngine::ShowCursor(int slot, bool visible) {
 namespace {
 
 // Properties every element has that say nothing about it.
-bool Uninteresting(const GParamSpec* spec) {
-    return g_str_equal(spec->name, "name") || g_str_equal(spec->name, "parent");
+bool Uninteresting(const GParamSpec* param) {
+    return g_str_equal(param->name, "name") || g_str_equal(param->name, "parent");
 }
 
 std::vector<TFilterProperty> ReadProperties(GObject* object) {
     std::vector<TFilterProperty> props;
     guint count = 0;
-    GParamSpec** specs = g_object_class_list_properties(G_OBJECT_GET_CLASS(object), &count);
+    GParamSpec** params = g_object_class_list_properties(G_OBJECT_GET_CLASS(object), &count);
     for (guint i = 0; i < count; ++i) {
-        GParamSpec* spec = specs[i];
-        if (!(spec->flags & G_PARAM_READABLE) || Uninteresting(spec)) continue;
+        GParamSpec* param = params[i];
+        if (!(param->flags & G_PARAM_READABLE) || Uninteresting(param)) continue;
         TFilterProperty p;
-        p.name = spec->name;
-        p.typeName = g_type_name(spec->value_type);
-        const gchar* blurb = g_param_spec_get_blurb(spec);
+        p.name = param->name;
+        p.typeName = g_type_name(param->value_type);
+        const gchar* blurb = g_param_spec_get_blurb(param);
         p.blurb = blurb ? blurb : "";
-        p.writable = (spec->flags & G_PARAM_WRITABLE) && !(spec->flags & G_PARAM_CONSTRUCT_ONLY);
+        p.writable = (param->flags & G_PARAM_WRITABLE) && !(param->flags & G_PARAM_CONSTRUCT_ONLY);
         GValue value = G_VALUE_INIT;
-        g_value_init(&value, spec->value_type);
-        g_object_get_property(object, spec->name, &value);
+        g_value_init(&value, param->value_type);
+        g_object_get_property(object, param->name, &value);
         gchar* text = g_strdup_value_contents(&value);
         p.value = text ? text : "";
         g_free(text);
         g_value_unset(&value);
         props.push_back(std::move(p));
     }
-    g_free(specs);
+    g_free(params);
     return props;
 }
 
 bool HasProperties(GObject* object) {
     guint count = 0;
-    GParamSpec** specs = g_object_class_list_properties(G_OBJECT_GET_CLASS(object), &count);
+    GParamSpec** params = g_object_class_list_properties(G_OBJECT_GET_CLASS(object), &count);
     bool any = false;
     for (guint i = 0; i < count && !any; ++i)
-        any = (specs[i]->flags & G_PARAM_READABLE) && !Uninteresting(specs[i]);
-    g_free(specs);
+        any = (params[i]->flags & G_PARAM_READABLE) && !Uninteresting(params[i]);
+    g_free(params);
     return any;
 }
 
@@ -416,8 +416,8 @@ void TMediaEngine::ShowFilterProperties(int slot, const std::string& filterName)
     const std::vector<TFilterProperty> props = ReadProperties(G_OBJECT(found));
     if (props.empty()) return;
     OnFilterProperties(filterName, props, [element](const std::string& name, const std::string& value) {
-        GParamSpec* spec = g_object_class_find_property(G_OBJECT_GET_CLASS(element.get()), name.c_str());
-        if (!spec || !(spec->flags & G_PARAM_WRITABLE) || (spec->flags & G_PARAM_CONSTRUCT_ONLY))
+        GParamSpec* param = g_object_class_find_property(G_OBJECT_GET_CLASS(element.get()), name.c_str());
+        if (!param || !(param->flags & G_PARAM_WRITABLE) || (param->flags & G_PARAM_CONSTRUCT_ONLY))
             return false;
         gst_util_set_object_arg(G_OBJECT(element.get()), name.c_str(), value.c_str());
         return true;
