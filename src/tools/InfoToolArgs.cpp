@@ -71,24 +71,24 @@ bool ParseInfoToolArgs(const std::vector<std::string>& args, InfoToolOptions& op
             value = a.substr(eq + 1);
             inlineValue = true;
         }
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* option = nullptr;
         for (const OptionSpec& o : Options())
-            if (name == o.name) spec = &o;
-        if (!spec) {
+            if (name == o.name) option = &o;
+        if (!option) {
             error = "unknown option " + a;
             return false;
         }
-        if (spec->value && !inlineValue) {
+        if (option->value && !inlineValue) {
             if (i + 1 >= args.size()) {
-                error = std::string(spec->name) + " needs " + spec->value;
+                error = std::string(option->name) + " needs " + option->value;
                 return false;
             }
             value = args[++i];
-        } else if (!spec->value && inlineValue) {
-            error = std::string(spec->name) + " takes no value";
+        } else if (!option->value && inlineValue) {
+            error = std::string(option->name) + " takes no value";
             return false;
         }
-        if (!spec->apply(options, value, error)) return false;
+        if (!option->apply(options, value, error)) return false;
     }
     if (!options.help && options.files.empty()) {
         error = "no file given";
