@@ -19,8 +19,8 @@ now() { date +%s.%N; }
 elapsed() { awk -v a="$1" -v b="$2" -v n="${3:-1}" 'BEGIN { print (b - a) / n }'; }
 
 printf '%-8s %12s %10s %16s %16s\n' file bytes on-disk "tag write (s)" "ffmpeg copy (s)"
-for spec in "2MB 2" "2GB 2047"; do
-  set -- $spec
+for sizes in "2MB 2" "2GB 2047"; do
+  set -- $sizes
   name=$1 frames=$2
   f=$work/in-$name.avi
   "$make" "$f" "$frames"
