@@ -77,7 +77,7 @@ TEST_F(Discoverer, WrappersAreNoStreams) {
     Append(mid, "MTrk");
     mid.insert(mid.end(), {0, 0, 0, 12, 0, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x40, 0, 0xFF, 0x2F, 0});
     TMediaInfoRec m;
-    ASSERT_TRUE(ReadDirectShowInfo(m, dir.Write("song.mid", mid)));
+    ASSERT_TRUE(ReadDirectShowInfo(m, dir.write("song.mid", mid)));
     EXPECT_EQ(m.StreamCount, 1);
     EXPECT_EQ(m.Streams[0].Kind, skMidi);
 }
@@ -96,6 +96,6 @@ TEST_F(Discoverer, NeverMoreThanFourSlots) {
 
 TEST_F(Discoverer, NotMedia) {
     TMediaInfoRec rec;
-    EXPECT_FALSE(ReadDirectShowInfo(rec, dir.Write("notes.xyz", Str("just some text, not media\n"))));
+    EXPECT_FALSE(ReadDirectShowInfo(rec, dir.write("notes.xyz", Str("just some text, not media\n"))));
     EXPECT_EQ(rec.StreamCount, 0);
 }

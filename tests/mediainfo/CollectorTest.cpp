@@ -132,7 +132,7 @@ TEST_F(Collector, WaveEdgeCases) {
     b.insert(b.end(), {0xFF, 0xFF, 0xFF, 0xFF});
     b.resize(b.size() + 16000, 0);
     TMediaInfoRec rec;
-    ASSERT_TRUE(CollectMediaInfo(rec, dir.Write("open.wav", b), false));
+    ASSERT_TRUE(CollectMediaInfo(rec, dir.write("open.wav", b), false));
     EXPECT_NEAR(rec.Streams[0].Duration, 1.0, 1e-9);
 
     // Not "WAVE", or shorter than a header: the fall-back is asked.
@@ -140,7 +140,7 @@ TEST_F(Collector, WaveEdgeCases) {
     script.openOk = false;
     for (const Bytes& bad : {Str("RIFF\x10\0\0\0AVI LIST"), Str("RIFF\x10\0\0\0WAVE")}) {
         TMediaInfoRec r;
-        EXPECT_FALSE(CollectMediaInfo(r, dir.Write("bad.wav", bad), false));
+        EXPECT_FALSE(CollectMediaInfo(r, dir.write("bad.wav", bad), false));
     }
     EXPECT_EQ(script.created, 2);
 
@@ -156,7 +156,7 @@ TEST_F(Collector, DispatchByExtension) {
     std::filesystem::copy_file(Fixture("lame-cbr-id3.mp3"), mp3);
     const std::string mp2 = dir.path() + "/copy.mp2";
     std::filesystem::copy_file(Fixture("ffmpeg-layer2.mp3"), mp2);
-    const std::string fakeMp3 = dir.Write("fake.mp3", Bytes(5000, 0x20));
+    const std::string fakeMp3 = dir.write("fake.mp3", Bytes(5000, 0x20));
     const struct {
         std::string file;
         bool detector;
@@ -165,7 +165,7 @@ TEST_F(Collector, DispatchByExtension) {
         {mp3, false, "LAME 3.10"},                         // upper-case extension, MPEG reader
         {mp2, true, "Audio"},                              // .MP2 is left to the detector
         {fakeMp3, true, "Audio"},                          // the MPEG reader rejects it: detector, no tags
-        {dir.Write("x.ogg", Bytes(10, 1)), true, "Audio"}, // the Ogg reader rejects it
+        {dir.write("x.ogg", Bytes(10, 1)), true, "Audio"}, // the Ogg reader rejects it
     };
     for (const auto& c : cases) {
         script.created = 0;
@@ -217,7 +217,7 @@ TEST_F(Collector, DetectorStreamsFillTheSlots) {
         SCOPED_TRACE(std::string(c.name) + " " + c.typeText);
         script.streams = {{c.mt, 7.5}};
         TMediaInfoRec rec;
-        ASSERT_TRUE(CollectMediaInfo(rec, dir.Write(c.name, Bytes(10, 1)), false));
+        ASSERT_TRUE(CollectMediaInfo(rec, dir.write(c.name, Bytes(10, 1)), false));
         const TStreamInfo& s = rec.Streams[0];
         EXPECT_EQ(s.Kind, c.kind);
         EXPECT_EQ(s.TypeText, c.typeText);
@@ -243,14 +243,14 @@ TEST_F(Collector, AtMostFourStreams) {
     Install();
     script.streams.assign(6, {Audio(), 1.0});
     TMediaInfoRec rec;
-    ASSERT_TRUE(CollectMediaInfo(rec, dir.Write("many.mkv", Bytes(10, 1)), false));
+    ASSERT_TRUE(CollectMediaInfo(rec, dir.write("many.mkv", Bytes(10, 1)), false));
     EXPECT_EQ(rec.StreamCount, 4);
 }
 
 TEST_F(Collector, MidiRuleAndEmptyFiles) {
-    const std::string mid = dir.Write("song.mid", Bytes(100, 1));
-    const std::string other = dir.Write("song.xyz", Bytes(100, 1));
-    const std::string empty = dir.Write("empty.mid", {});
+    const std::string mid = dir.write("song.mid", Bytes(100, 1));
+    const std::string other = dir.write("song.xyz", Bytes(100, 1));
+    const std::string empty = dir.write("empty.mid", "");
     // Without a detector, and with one that cannot open the file.
     for (bool detector : {false, true}) {
         if (detector) {
@@ -282,7 +282,7 @@ TEST_F(Collector, RequestCallsBackWithItsTag) {
     std::vector<std::pair<bool, std::uint16_t>> calls;
     auto cb = [&](bool ok, std::uint16_t tag) { calls.emplace_back(ok, tag); };
     RequestMediaInfo(Fixture("wav-canonical.wav"), rec, 2, true, cb);
-    RequestMediaInfo(dir.Write("nothing.xyz", Bytes(3, 0)), rec, 0xBEEF, false, cb);
+    RequestMediaInfo(dir.write("nothing.xyz", Bytes(3, 0)), rec, 0xBEEF, false, cb);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0], std::make_pair(true, std::uint16_t{2}));
     EXPECT_EQ(calls[1], std::make_pair(false, std::uint16_t{0xBEEF}));

@@ -65,7 +65,7 @@ TID3v2 ReadV2(const Bytes& tag) {
     Bytes file = tag;
     file.resize(file.size() + 64, 0);
     TID3v2 v2;
-    EXPECT_TRUE(v2.Read(dir.Write("t.mp3", file)));
+    EXPECT_TRUE(v2.Read(dir.write("t.mp3", file)));
     return v2;
 }
 
@@ -87,7 +87,7 @@ TEST(ID3v1, VersionTrackAndCommentWidth) {
         Bytes b(500, 0x11);
         Append(b, ID3v1Block("Title", c.b125, c.b126, 8, "0123456789012345678901234567"));
         TID3v1 v1;
-        ASSERT_TRUE(v1.Read(dir.Write("v1.mp3", b))) << c.name;
+        ASSERT_TRUE(v1.Read(dir.write("v1.mp3", b))) << c.name;
         EXPECT_TRUE(v1.Exists());
         EXPECT_EQ(v1.Version(), c.version) << c.name;
         EXPECT_EQ(v1.Track(), c.track) << c.name;
@@ -106,7 +106,7 @@ TEST(ID3v1, TextsBecomeUtf8) {
     Bytes b(300, 0x11);
     Append(b, ID3v1Block("Bj\xF6rk", 0, 0, 255)); // ISO-8859-1
     TID3v1 v1;
-    ASSERT_TRUE(v1.Read(dir.Write("latin1.mp3", b)));
+    ASSERT_TRUE(v1.Read(dir.write("latin1.mp3", b)));
     EXPECT_EQ(v1.Title(), "Björk");
     EXPECT_EQ(v1.GenreName(), "");
 
@@ -117,7 +117,7 @@ TEST(ID3v1, TextsBecomeUtf8) {
     EXPECT_EQ(ff.Comment(), "Kommentar ü");
     Bytes cut(300, 0x11);
     Append(cut, ID3v1Block(std::string(28, 'a') + "\xE2\x98\x83", 0, 0, 0)); // the snowman is cut
-    ASSERT_TRUE(ff.Read(dir.Write("cut.mp3", cut)));
+    ASSERT_TRUE(ff.Read(dir.write("cut.mp3", cut)));
     EXPECT_EQ(ff.Title(), std::string(28, 'a'));
 }
 
@@ -138,9 +138,9 @@ TEST(ID3v1, GenreListSpellings) {
 TEST(ID3v1, FileShorterThanTheTagIsAnError) {
     TempDir dir;
     TID3v1 v1;
-    EXPECT_FALSE(v1.Read(dir.Write("tiny.mp3", Bytes(100, 0))));
+    EXPECT_FALSE(v1.Read(dir.write("tiny.mp3", Bytes(100, 0))));
     EXPECT_FALSE(v1.Read(dir.path() + "/missing.mp3"));
-    EXPECT_TRUE(v1.Read(dir.Write("plain.mp3", Bytes(1000, 0))));
+    EXPECT_TRUE(v1.Read(dir.write("plain.mp3", Bytes(1000, 0))));
     EXPECT_FALSE(v1.Exists());
     EXPECT_EQ(v1.GenreCode(), 255);
 }
@@ -153,7 +153,7 @@ TEST(Lyrics3, FieldsReplaceTheShortTexts) {
     const Bytes b = WithLyrics3(fields);
     TempDir dir;
     TID3v1 v1;
-    ASSERT_TRUE(v1.Read(dir.Write("l3.mp3", b)));
+    ASSERT_TRUE(v1.Read(dir.write("l3.mp3", b)));
     EXPECT_TRUE(v1.LyricsPresent());
     EXPECT_EQ(v1.LyricsSize(), static_cast<std::int32_t>(11 + fields.size()));
     EXPECT_EQ(v1.TotalTagSize(), v1.LyricsSize() + 15 + 128);
@@ -178,14 +178,14 @@ TEST(Lyrics3, DamagedFootersLeaveNoBlock) {
     TempDir dir;
     for (const auto& c : cases) {
         TID3v1 v1;
-        ASSERT_TRUE(v1.Read(dir.Write("bad.mp3", c.file))) << c.name;
+        ASSERT_TRUE(v1.Read(dir.write("bad.mp3", c.file))) << c.name;
         EXPECT_FALSE(v1.LyricsPresent()) << c.name;
         EXPECT_EQ(v1.TotalTagSize(), 128) << c.name;
         EXPECT_EQ(v1.Title(), "Short title") << c.name;
     }
     // A field length that runs past the footer ends the fields without reading beyond them.
     TID3v1 v1;
-    ASSERT_TRUE(v1.Read(dir.Write("long.mp3", WithLyrics3("ETT99999x"))));
+    ASSERT_TRUE(v1.Read(dir.write("long.mp3", WithLyrics3("ETT99999x"))));
     EXPECT_TRUE(v1.LyricsPresent());
     EXPECT_EQ(v1.Title(), "Short title");
 }
@@ -368,5 +368,5 @@ TEST(ID3v2, HostileSizesStayInsideTheFile) {
     }
     TempDir dir;
     TID3v2 v2;
-    EXPECT_FALSE(v2.Read(dir.Write("short.mp3", Bytes{'I', 'D', '3'})));
+    EXPECT_FALSE(v2.Read(dir.write("short.mp3", Bytes{'I', 'D', '3'})));
 }

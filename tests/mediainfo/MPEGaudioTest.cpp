@@ -114,7 +114,7 @@ TEST(MPEGaudio, FrameLengthsOfEveryLayer) {
 
 TEST(MPEGaudio, Mpeg2LayerOneStreamIsFoundAndTimed) {
     TempDir dir;
-    const std::string f = dir.Write("l1.mp3", MpegFrames(0xFFF780C4, 278, 200));
+    const std::string f = dir.write("l1.mp3", MpegFrames(0xFFF780C4, 278, 200));
     TMPEGaudio m;
     ASSERT_TRUE(m.Read(f));
     ASSERT_TRUE(m.IsValid());
@@ -135,7 +135,7 @@ TEST(MPEGaudio, FrameSearchRunsInNonOverlappingBlocks) {
         Bytes b(c.junk, 0x55);
         Append(b, MpegFrames(kMp3Header, kMp3FrameLength, 100));
         TMPEGaudio m;
-        ASSERT_TRUE(m.Read(dir.Write("junk.mp3", b)));
+        ASSERT_TRUE(m.Read(dir.write("junk.mp3", b)));
         ASSERT_TRUE(m.IsValid()) << c.junk;
         EXPECT_EQ(m.AudioStart(), c.found) << c.junk;
     }
@@ -153,7 +153,7 @@ TEST(MPEGaudio, RejectsWhatIsNotAStream) {
     } cases[] = {{"lone.mp3", lone}, {"short.mp3", tooShort}, {"empty.mp3", {}}, {"text.mp3", Str("hello")}};
     for (const auto& c : cases) {
         TMediaInfoRec rec;
-        EXPECT_FALSE(ReadMpegInfo(dir.Write(c.name, c.bytes), rec)) << c.name;
+        EXPECT_FALSE(ReadMpegInfo(dir.write(c.name, c.bytes), rec)) << c.name;
         EXPECT_EQ(rec.StreamCount, 0) << c.name;
         EXPECT_TRUE(rec.FileName.empty()) << c.name;
     }
@@ -165,7 +165,7 @@ TEST(MPEGaudio, TruncatedLastFrameStillReads) {
     Bytes b = MpegFrames(kMp3Header, kMp3FrameLength, 50);
     b.resize(b.size() - 200);
     TMPEGaudio m;
-    ASSERT_TRUE(m.Read(dir.Write("cut.mp3", b)));
+    ASSERT_TRUE(m.Read(dir.write("cut.mp3", b)));
     EXPECT_TRUE(m.IsValid());
     EXPECT_NEAR(m.DurationSeconds(), double(b.size()) * 8 / 128000, 1e-9);
 }
@@ -177,7 +177,7 @@ TEST(MPEGaudio, HugeID3v2SizeCountsAsNoTag) {
     Append(b, MpegFrames(kMp3Header, kMp3FrameLength, 40));
     TempDir dir;
     TMPEGaudio m;
-    ASSERT_TRUE(m.Read(dir.Write("huge.mp3", b)));
+    ASSERT_TRUE(m.Read(dir.write("huge.mp3", b)));
     EXPECT_EQ(m.ID3v2().TagSize(), 0u);
     EXPECT_TRUE(m.IsValid());
     EXPECT_EQ(m.AudioStart(), 100);
@@ -209,7 +209,7 @@ TEST(MPEGaudio, VbrHeaders) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TMediaInfoRec rec;
-        ASSERT_TRUE(ReadMpegInfo(dir.Write(std::string(c.name) + ".mp3", c.file), rec));
+        ASSERT_TRUE(ReadMpegInfo(dir.write(std::string(c.name) + ".mp3", c.file), rec));
         EXPECT_EQ(rec.Streams[0].VBitRate, 1);
         EXPECT_EQ(rec.Streams[0].BitRate, c.bitRate);
         EXPECT_NEAR(rec.Streams[0].Duration, c.duration, 1e-9);
@@ -227,7 +227,7 @@ TEST(MPEGaudio, EncoderVendorTextBeforeTheID3v1Tag) {
     Append(b, tag);
     TempDir dir;
     TMPEGaudio m;
-    ASSERT_TRUE(m.Read(dir.Write("vendor.mp3", b)));
+    ASSERT_TRUE(m.Read(dir.write("vendor.mp3", b)));
     EXPECT_EQ(m.EncoderText(), "LAME 3.98");
     EXPECT_EQ(m.AudioEnd(), static_cast<std::int64_t>(b.size()) - 128);
 }

@@ -14,7 +14,7 @@ TEST(MediaFile, ReadsMatchTheFileFromEveryWindow) {
     for (auto& b : content)
         b = static_cast<std::uint8_t>(rng());
     TempDir dir;
-    const std::string name = dir.Write("data.bin", content);
+    const std::string name = dir.write("data.bin", content);
     const struct {
         std::int64_t off;
         std::size_t n;
@@ -47,7 +47,7 @@ TEST(MediaFile, OnlyRegularFiles) {
     MediaFile f;
     EXPECT_FALSE(f.Open(dir.path()));
     EXPECT_FALSE(f.Open(dir.path() + "/missing"));
-    EXPECT_TRUE(f.Open(dir.Write("empty", {})));
+    EXPECT_TRUE(f.Open(dir.write("empty", "")));
     std::uint8_t b;
     EXPECT_EQ(f.ReadAt(0, 1, &b), 0);
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "TestSupport.h"
 #include "platform/FileSys.h"
 
 namespace qvtest {
@@ -19,25 +20,7 @@ inline std::string Fixture(const std::string& name) {
     return std::string(QV_MEDIAINFO_FIXTURES) + "/" + name;
 }
 
-// A folder that lives as long as the object.
-class TempDir {
-public:
-    TempDir() {
-        char tmpl[] = "/tmp/qv-mediainfo-XXXXXX";
-        path_ = ::mkdtemp(tmpl);
-    }
-    ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-    const std::string& path() const { return path_; }
-    std::string Write(const std::string& name, const Bytes& bytes) const {
-        const std::string file = path_ + "/" + name;
-        qv::WriteFileAtomic(file,
-                            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-        return file;
-    }
-
-private:
-    std::string path_;
-};
+using qv::test::TempDir;
 
 inline void Append(Bytes& b, std::string_view s) {
     b.insert(b.end(), s.begin(), s.end());

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "TestDir.h"
+#include "TestSupport.h"
 #include "playlist/FileSizeLow.h"
 #include "playlist/FindMediaFiles.h"
 
@@ -42,47 +42,47 @@ protected:
         EXPECT_EQ(result, !cancelled);
         return found;
     }
-    test::TestDir dir;
+    test::TempDir dir;
 };
 
 TEST_F(FindMediaFilesTest, TakesNonEmptyFilesOfTheSearchedKinds) {
     for (std::string name :
          {"a.mp3", "b.txt", "x.MP3", "y.omg", "z.au", "v.divx", "t.cda", "noext", "mp3", "d.dat", "w.Wav"})
-        dir.Write("f/" + name);
-    dir.Write("f/c.avi", "");
+        dir.write("f/" + name);
+    dir.write("f/c.avi", "");
     RecordingProgress progress;
-    EXPECT_EQ(Search(dir.Path("f"), false, progress),
-              (Lines{dir.Path("f/a.mp3"), dir.Path("f/d.dat"), dir.Path("f/t.cda"), dir.Path("f/v.divx"),
-                     dir.Path("f/w.Wav"), dir.Path("f/x.MP3")}));
-    EXPECT_EQ(progress.lines.front(), "2 Searching " + dir.Path("f"));
-    EXPECT_EQ(progress.lines.back(), "3 " + dir.Path("f/x.MP3"));
+    EXPECT_EQ(Search(dir.file("f"), false, progress),
+              (Lines{dir.file("f/a.mp3"), dir.file("f/d.dat"), dir.file("f/t.cda"), dir.file("f/v.divx"),
+                     dir.file("f/w.Wav"), dir.file("f/x.MP3")}));
+    EXPECT_EQ(progress.lines.front(), "2 Searching " + dir.file("f"));
+    EXPECT_EQ(progress.lines.back(), "3 " + dir.file("f/x.MP3"));
     EXPECT_EQ(progress.questions, 14); // once per folder entry, "." and ".." included
 }
 
 TEST_F(FindMediaFilesTest, WalksSubfoldersDepthFirstInNameOrderOnlyWhenRecursive) {
-    dir.Write("r/b.mp3");
-    dir.Write("r/A/z.mp3");
-    dir.Write("r/A/deeper/y.mp3");
-    dir.Write("r/c/x.mp3");
-    dir.Write("r/a.mp3");
+    dir.write("r/b.mp3");
+    dir.write("r/A/z.mp3");
+    dir.write("r/A/deeper/y.mp3");
+    dir.write("r/c/x.mp3");
+    dir.write("r/a.mp3");
     RecordingProgress progress;
-    EXPECT_EQ(Search(dir.Path("r"), false, progress), (Lines{dir.Path("r/a.mp3"), dir.Path("r/b.mp3")}));
+    EXPECT_EQ(Search(dir.file("r"), false, progress), (Lines{dir.file("r/a.mp3"), dir.file("r/b.mp3")}));
     // "A" before "a.mp3": letter case is ignored and the shorter name goes first.
-    EXPECT_EQ(Search(dir.Path("r/"), true, progress),
-              (Lines{dir.Path("r/A/deeper/y.mp3"), dir.Path("r/A/z.mp3"), dir.Path("r/a.mp3"),
-                     dir.Path("r/b.mp3"), dir.Path("r/c/x.mp3")}));
+    EXPECT_EQ(Search(dir.file("r/"), true, progress),
+              (Lines{dir.file("r/A/deeper/y.mp3"), dir.file("r/A/z.mp3"), dir.file("r/a.mp3"),
+                     dir.file("r/b.mp3"), dir.file("r/c/x.mp3")}));
 }
 
 TEST_F(FindMediaFilesTest, ACancelInASubfolderStopsEveryLevel) {
-    dir.Write("r/a/1.mp3");
-    dir.Write("r/b/sub/2.mp3");
-    dir.Write("r/b/z.mp3");
-    dir.Write("r/c/3.mp3");
-    dir.Write("r/d.mp3");
+    dir.write("r/a/1.mp3");
+    dir.write("r/b/sub/2.mp3");
+    dir.write("r/b/z.mp3");
+    dir.write("r/c/3.mp3");
+    dir.write("r/d.mp3");
     RecordingProgress progress;
     progress.cancelAfter = "/b/sub";
     bool ok = true;
-    EXPECT_EQ(Search(dir.Path("r"), true, progress, &ok), Lines{dir.Path("r/a/1.mp3")});
+    EXPECT_EQ(Search(dir.file("r"), true, progress, &ok), Lines{dir.file("r/a/1.mp3")});
     EXPECT_FALSE(ok);
     // Once cancelled, the dialog is not asked again while the levels above stop.
     EXPECT_EQ(progress.questionsAfterCancel, 1);
@@ -91,7 +91,7 @@ TEST_F(FindMediaFilesTest, ACancelInASubfolderStopsEveryLevel) {
     Lines found;
     bool cancelled = true;
     RecordingProgress untouched;
-    EXPECT_FALSE(SearchMediaFiles(found, dir.Path("r"), true, cancelled, "x", untouched));
+    EXPECT_FALSE(SearchMediaFiles(found, dir.file("r"), true, cancelled, "x", untouched));
     EXPECT_TRUE(found.empty());
     EXPECT_EQ(untouched.questions, 0);
 }
@@ -99,32 +99,32 @@ TEST_F(FindMediaFilesTest, ACancelInASubfolderStopsEveryLevel) {
 TEST_F(FindMediaFilesTest, FoldersThatCannotBeListedAddNothing) {
     RecordingProgress progress;
     bool ok = false;
-    EXPECT_TRUE(Search(dir.Path("missing"), true, progress, &ok).empty());
+    EXPECT_TRUE(Search(dir.file("missing"), true, progress, &ok).empty());
     EXPECT_TRUE(ok);
-    EXPECT_TRUE(Search(dir.Write("file.mp3"), true, progress, &ok).empty());
+    EXPECT_TRUE(Search(dir.write("file.mp3"), true, progress, &ok).empty());
     EXPECT_TRUE(ok);
     // The null dialog shows nothing and never cancels.
-    dir.Write("n/a.mp3");
+    dir.write("n/a.mp3");
     Lines found;
     bool cancelled = false;
-    EXPECT_TRUE(SearchMediaFiles(found, dir.Path("n"), true, cancelled, "x"));
-    EXPECT_EQ(found, Lines{dir.Path("n/a.mp3")});
+    EXPECT_TRUE(SearchMediaFiles(found, dir.file("n"), true, cancelled, "x"));
+    EXPECT_EQ(found, Lines{dir.file("n/a.mp3")});
 }
 
 TEST_F(FindMediaFilesTest, LinksAreFollowedButNoFolderIsWalkedTwice) {
-    dir.Write("tree/a.mp3");
-    dir.Write("tree/sub/b.mp3");
-    dir.Write("outside/o.mp3");
-    ASSERT_EQ(::symlink("..", dir.Path("tree/sub/loop").c_str()), 0);
-    ASSERT_EQ(::symlink(dir.Path("tree/sub").c_str(), dir.Path("tree/sub/self").c_str()), 0);
-    ASSERT_EQ(::symlink(dir.Path("outside").c_str(), dir.Path("tree/link1").c_str()), 0);
-    ASSERT_EQ(::symlink(dir.Path("outside").c_str(), dir.Path("tree/link2").c_str()), 0);
-    ASSERT_EQ(::symlink(dir.Path("tree/a.mp3").c_str(), dir.Path("tree/song.mp3").c_str()), 0);
-    ASSERT_EQ(::symlink(dir.Path("gone.mp3").c_str(), dir.Path("tree/broken.mp3").c_str()), 0);
+    dir.write("tree/a.mp3");
+    dir.write("tree/sub/b.mp3");
+    dir.write("outside/o.mp3");
+    ASSERT_EQ(::symlink("..", dir.file("tree/sub/loop").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.file("tree/sub").c_str(), dir.file("tree/sub/self").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.file("outside").c_str(), dir.file("tree/link1").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.file("outside").c_str(), dir.file("tree/link2").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.file("tree/a.mp3").c_str(), dir.file("tree/song.mp3").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.file("gone.mp3").c_str(), dir.file("tree/broken.mp3").c_str()), 0);
     RecordingProgress progress;
-    EXPECT_EQ(Search(dir.Path("tree"), true, progress),
-              (Lines{dir.Path("tree/a.mp3"), dir.Path("tree/link1/o.mp3"), dir.Path("tree/song.mp3"),
-                     dir.Path("tree/sub/b.mp3")}));
+    EXPECT_EQ(Search(dir.file("tree"), true, progress),
+              (Lines{dir.file("tree/a.mp3"), dir.file("tree/link1/o.mp3"), dir.file("tree/song.mp3"),
+                     dir.file("tree/sub/b.mp3")}));
 }
 
 TEST(IsSearchedMediaFile, UpperCasedExtensionOfTheName) {
@@ -144,13 +144,13 @@ TEST(JoinPath, TheJoiningRuleOfFolderAndName) {
 }
 
 TEST(FileSizeLow, SizesByNameOrPattern) {
-    test::TestDir dir;
-    dir.Write("s/Band [Live].mp3", "12345");
-    dir.Write("s/b.ogg", "123");
-    dir.Write("s/c.OGG", "1234567");
-    dir.Dir("s/folder.ogg.d");
+    test::TempDir dir;
+    dir.write("s/Band [Live].mp3", "12345");
+    dir.write("s/b.ogg", "123");
+    dir.write("s/c.OGG", "1234567");
+    dir.dir("s/folder.ogg.d");
     // A sparse file past 4 GiB keeps only the low 32 bits.
-    const std::string big = dir.Path("s/big.avi");
+    const std::string big = dir.file("s/big.avi");
     int fd = ::open(big.c_str(), O_CREAT | O_WRONLY, 0644);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::ftruncate(fd, (off_t{1} << 32) + 9), 0);
@@ -171,7 +171,7 @@ TEST(FileSizeLow, SizesByNameOrPattern) {
         {"missing/*.ogg", 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FileSizeLow(dir.Path(c.name)), c.size) << c.name;
+        EXPECT_EQ(FileSizeLow(dir.file(c.name)), c.size) << c.name;
 }
 
 TEST(WildcardMatch, StarAndQuestionMark) {

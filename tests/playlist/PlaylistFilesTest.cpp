@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "TestDir.h"
+#include "TestSupport.h"
 #include "platform/FileSys.h"
 #include "playlist/PlaylistFiles.h"
 #include "playlist/VXPlayList.h"
@@ -20,8 +20,8 @@ protected:
         // an empty record, so the title comes from the names.
         list.CollectInfo = [](TMediaInfoRec&, const std::string&) { return true; };
     }
-    std::string Load(const std::string& name, const std::string& text) { return dir.Write(name, text); }
-    test::TestDir dir;
+    std::string Load(const std::string& name, const std::string& text) { return dir.write(name, text); }
+    test::TempDir dir;
     TVXList list;
 };
 
@@ -57,7 +57,7 @@ TEST(PlaylistFormats, IndexesAndExtensions) {
 
 // Each format written and read back: what comes back is what the format can hold.
 TEST_F(PlaylistFilesTest, EveryFormatWrittenThenReadBack) {
-    const std::string a = dir.Write("music/a.mp3"), b = dir.Write("music/b, c: d.mp3");
+    const std::string a = dir.write("music/a.mp3"), b = dir.write("music/b, c: d.mp3");
     const Lines written = {a + "|Crosby, Stills: Song|215", b + "|Title|none"};
     struct Case {
         int format;
@@ -75,11 +75,11 @@ TEST_F(PlaylistFilesTest, EveryFormatWrittenThenReadBack) {
         std::string text;
         for (const auto& e : written)
             text += e + "\n";
-        ASSERT_TRUE(out.LoadFromFile(dir.Write("source.crv", text)));
-        out.SaveAs(dir.Path("round"), c.format);
-        const std::string saved = dir.Path("round") + std::string(FormatExt(c.format));
+        ASSERT_TRUE(out.LoadFromFile(dir.write("source.crv", text)));
+        out.SaveAs(dir.file("round"), c.format);
+        const std::string saved = dir.file("round") + std::string(FormatExt(c.format));
         EXPECT_EQ(out.FilePath, saved);
-        const std::string bytes = test::TestDir::Read(saved);
+        const std::string bytes = test::Slurp(saved);
         EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << c.format;
         EXPECT_EQ(bytes.find('\n'), bytes.find("\r\n") + 1) << c.format;
 
@@ -98,14 +98,14 @@ TEST_F(PlaylistFilesTest, CrvKeepsEveryLineAsItStands) {
         text += l + "\r\n";
     ASSERT_TRUE(list.LoadFromFile(Load("own.crv", text)));
     EXPECT_EQ(list.Items(), lines);
-    list.SaveAs(dir.Path("copy.crv"), pfCRV);
-    EXPECT_EQ(test::TestDir::Read(dir.Path("copy.crv")), text);
+    list.SaveAs(dir.file("copy.crv"), pfCRV);
+    EXPECT_EQ(test::Slurp(dir.file("copy.crv")), text);
 }
 
 TEST_F(PlaylistFilesTest, M3uReadingRules) {
-    const std::string song = dir.Write("lists/song.mp3");
-    const std::string other = dir.Write("media/other.ogg");
-    dir.Write("lists/notes.txt");
+    const std::string song = dir.write("lists/song.mp3");
+    const std::string other = dir.write("media/other.ogg");
+    dir.write("lists/notes.txt");
     struct Case {
         const char* what;
         std::string text;
@@ -117,7 +117,7 @@ TEST_F(PlaylistFilesTest, M3uReadingRules) {
         {"plain paths looked up in the media information",
          "song.mp3\n" + other + "\nnotes.txt\n../media/other.ogg\n",
          {song + "|lists - song|0", other + "|media - other|0",
-          dir.Path("lists/../media/other.ogg") + "|media - other|0"}},
+          dir.file("lists/../media/other.ogg") + "|media - other|0"}},
         {"missing files dropped",
          "#EXTINF:1,gone\n/nowhere/x.mp3\nmissing.mp3\n#EXTINF:2,here\nsong.mp3\n",
          {song + "|here|2"}},
@@ -140,13 +140,13 @@ TEST_F(PlaylistFilesTest, M3uReadingRules) {
 }
 
 TEST_F(PlaylistFilesTest, RelativeNamesComeFromThePlaylistsFolderFirst) {
-    const std::string inList = dir.Write("lists/song.mp3");
-    dir.Write("cwd/song.mp3");
-    const std::string onlyCwd = dir.Write("cwd/only.mp3");
+    const std::string inList = dir.write("lists/song.mp3");
+    dir.write("cwd/song.mp3");
+    const std::string onlyCwd = dir.write("cwd/only.mp3");
     const std::string m3u = Load("lists/rel.m3u", "#EXTINF:1,a\nsong.mp3\n#EXTINF:2,b\nonly.mp3\n");
     char old[4096];
     ASSERT_NE(::getcwd(old, sizeof old), nullptr);
-    ASSERT_EQ(::chdir(dir.Path("cwd").c_str()), 0);
+    ASSERT_EQ(::chdir(dir.file("cwd").c_str()), 0);
     list.LoadFromFile(m3u);
     ASSERT_EQ(::chdir(old), 0);
     // A name found from the current folder is stored whole, so it still works elsewhere.
@@ -154,7 +154,7 @@ TEST_F(PlaylistFilesTest, RelativeNamesComeFromThePlaylistsFolderFirst) {
 }
 
 TEST_F(PlaylistFilesTest, PlsReadingRules) {
-    const std::string a = dir.Write("a.mp3"), b = dir.Write("b.mp3");
+    const std::string a = dir.write("a.mp3"), b = dir.write("b.mp3");
     struct Case {
         const char* what;
         std::string text;
@@ -187,18 +187,18 @@ TEST_F(PlaylistFilesTest, PlsReadingRules) {
 }
 
 TEST_F(PlaylistFilesTest, PlsSaveReplacesTheWholeSection) {
-    const std::string a = dir.Write("a.mp3");
+    const std::string a = dir.write("a.mp3");
     const std::string pls = Load("keep.pls", "[other]\r\nkey=value\r\n[playlist]\r\nFile1=x\r\nFile2=y\r\n"
                                              "File3=z\r\nNumberOfEntries=3\r\n");
     ASSERT_TRUE(list.LoadFromFile(Load("one.crv", a + "|A|7\n")));
     list.SaveAs(pls, pfPLS);
-    const std::string text = test::TestDir::Read(pls);
+    const std::string text = test::Slurp(pls);
     EXPECT_EQ(text, "[other]\r\nkey=value\r\n\r\n[playlist]\r\nFile1=" + a +
                         "\r\nTitle1=A\r\nLength1=7\r\nNumberOfEntries=1\r\nVersion=2\r\n");
 }
 
 TEST_F(PlaylistFilesTest, LapAndMplReadingRules) {
-    const std::string a = dir.Write("a.mp3"), b = dir.Write("b.mp3");
+    const std::string a = dir.write("a.mp3"), b = dir.write("b.mp3");
     struct Case {
         const char* name;
         std::string text;
@@ -230,8 +230,8 @@ TEST_F(PlaylistFilesTest, WrittenFormsOfEachFormat) {
         {pfCRV, "/m/a.mp3|T|none\r\n"},
     };
     for (const Case& c : cases) {
-        list.SaveAs(dir.Path("w"), c.format);
-        EXPECT_EQ(test::TestDir::Read(dir.Path("w") + std::string(FormatExt(c.format))), c.text);
+        list.SaveAs(dir.file("w"), c.format);
+        EXPECT_EQ(test::Slurp(dir.file("w") + std::string(FormatExt(c.format))), c.text);
     }
 }
 
@@ -251,14 +251,14 @@ TEST_F(PlaylistFilesTest, SaveAsNamesTheFileAndMarksTheListSaved) {
         {"auto.pls", 0, "auto.pls", "auto", ".PLS", pfPLS},
         {"v8.m3u8", 0, "v8.m3u8", "v8", ".M3U8", pfM3U},
     };
-    dir.Dir("lists.m3u.d");
+    dir.dir("lists.m3u.d");
     for (const Case& c : cases) {
         list.Modified = true;
         int saves = 0;
         list.OnSave = [&](TVXList&) { ++saves; };
-        list.SaveAs(dir.Path(c.given), c.format);
-        EXPECT_TRUE(FileExists(dir.Path(c.written))) << c.given;
-        EXPECT_EQ(list.FilePath, dir.Path(c.written));
+        list.SaveAs(dir.file(c.given), c.format);
+        EXPECT_TRUE(FileExists(dir.file(c.written))) << c.given;
+        EXPECT_EQ(list.FilePath, dir.file(c.written));
         EXPECT_EQ(list.Name, c.name);
         EXPECT_EQ(list.Ext, c.ext);
         EXPECT_EQ(list.Format, c.expectFormat);
@@ -272,11 +272,11 @@ TEST_F(PlaylistFilesTest, SaveWithoutAKnownFormatIsAnErrorAndChangesNothing) {
     list.Modified = true;
     const std::string before = list.FilePath;
     for (std::string name : {"notes.txt", "noext", ""}) {
-        EXPECT_THROW(list.SaveAs(name.empty() ? dir.Root() + "/" : dir.Path(name), pfNone), PlaylistError)
+        EXPECT_THROW(list.SaveAs(name.empty() ? dir.path() + "/" : dir.file(name), pfNone), PlaylistError)
             << name;
-        EXPECT_THROW(list.SaveAs(dir.Path(name), 9), PlaylistError) << name;
+        EXPECT_THROW(list.SaveAs(dir.file(name), 9), PlaylistError) << name;
         if (!name.empty()) {
-            EXPECT_FALSE(FileExists(dir.Path(name)));
+            EXPECT_FALSE(FileExists(dir.file(name)));
         }
     }
     EXPECT_EQ(list.FilePath, before);
@@ -284,9 +284,9 @@ TEST_F(PlaylistFilesTest, SaveWithoutAKnownFormatIsAnErrorAndChangesNothing) {
 }
 
 TEST_F(PlaylistFilesTest, AnEmptyListSavesAnEmptyPlaylist) {
-    const std::string a = dir.Write("a.mp3");
+    const std::string a = dir.write("a.mp3");
     for (int format = pfM3U; format <= pfCRV; ++format) {
-        const std::string file = dir.Path("e") + std::string(FormatExt(format));
+        const std::string file = dir.file("e") + std::string(FormatExt(format));
         TVXList full;
         ASSERT_TRUE(full.LoadFromFile(Load("src.crv", a + "|A|1\n")));
         full.SaveAs(file, format);
@@ -296,37 +296,37 @@ TEST_F(PlaylistFilesTest, AnEmptyListSavesAnEmptyPlaylist) {
         EXPECT_FALSE(again.LoadFromFile(file)) << format; // the earlier entries are gone
         EXPECT_EQ(again.Count(), 0);
     }
-    EXPECT_EQ(test::TestDir::Read(dir.Path("e.PLS")), "[playlist]\r\nNumberOfEntries=0\r\nVersion=2\r\n");
+    EXPECT_EQ(test::Slurp(dir.file("e.PLS")), "[playlist]\r\nNumberOfEntries=0\r\nVersion=2\r\n");
 }
 
 TEST_F(PlaylistFilesTest, AFailedSaveLeavesTheEarlierFileAndTheList) {
     ASSERT_TRUE(list.LoadFromFile(Load("src.crv", "/m/new.mp3|New|1\n")));
     for (int format = pfM3U; format <= pfCRV; ++format) {
-        const std::string file = dir.Path("old") + std::string(FormatExt(format));
+        const std::string file = dir.file("old") + std::string(FormatExt(format));
         const std::string old = format == pfPLS ? "[playlist]\r\nFile1=/m/old.mp3\r\nNumberOfEntries=1\r\n"
                                                 : "/m/old.mp3|Old|1\r\n";
-        dir.Write("old" + std::string(FormatExt(format)), old);
+        dir.write("old" + std::string(FormatExt(format)), old);
         list.Modified = true;
         SetAtomicWriteCrashBeforeRename(true);
         EXPECT_THROW(list.SaveAs(file, format), PlaylistError) << format;
         SetAtomicWriteCrashBeforeRename(false);
-        EXPECT_EQ(test::TestDir::Read(file), old) << format;
+        EXPECT_EQ(test::Slurp(file), old) << format;
         EXPECT_TRUE(list.Modified);
-        EXPECT_EQ(list.FilePath, dir.Path("src.crv"));
+        EXPECT_EQ(list.FilePath, dir.file("src.crv"));
     }
     // A folder that does not exist, and a folder in the file's place.
-    EXPECT_THROW(list.SaveAs(dir.Path("missing/x.crv"), pfCRV), PlaylistError);
-    dir.Dir("taken.m3u");
-    EXPECT_THROW(list.SaveAs(dir.Path("taken.m3u"), pfM3U), PlaylistError);
-    dir.Dir("taken.pls");
-    EXPECT_THROW(list.SaveAs(dir.Path("taken.pls"), pfPLS), PlaylistError);
-    dir.Dir("new/nested");
-    EXPECT_THROW(list.SaveAs(dir.Path("new/missing/x.pls"), pfPLS), PlaylistError);
-    EXPECT_FALSE(FileExists(dir.Path("new/missing/x.pls")));
+    EXPECT_THROW(list.SaveAs(dir.file("missing/x.crv"), pfCRV), PlaylistError);
+    dir.dir("taken.m3u");
+    EXPECT_THROW(list.SaveAs(dir.file("taken.m3u"), pfM3U), PlaylistError);
+    dir.dir("taken.pls");
+    EXPECT_THROW(list.SaveAs(dir.file("taken.pls"), pfPLS), PlaylistError);
+    dir.dir("new/nested");
+    EXPECT_THROW(list.SaveAs(dir.file("new/missing/x.pls"), pfPLS), PlaylistError);
+    EXPECT_FALSE(FileExists(dir.file("new/missing/x.pls")));
 }
 
 TEST_F(PlaylistFilesTest, LoadFromFileEventsFieldsAndRefusals) {
-    const std::string a = dir.Write("a.mp3");
+    const std::string a = dir.write("a.mp3");
     const std::string m3u = Load("Great.Hits.m3u", a + "\n");
     std::vector<std::string> events;
     list.OnBeforeLoad = [&](TVXList&, bool& allow) {
@@ -338,8 +338,8 @@ TEST_F(PlaylistFilesTest, LoadFromFileEventsFieldsAndRefusals) {
     list.OnIndexChange = [&](TVXList&, int i) { events.push_back("index " + std::to_string(i)); };
 
     EXPECT_FALSE(list.LoadFromFile(m3u)); // refused by the owner
-    EXPECT_FALSE(list.LoadFromFile(dir.Path("none.m3u")));
-    EXPECT_FALSE(list.LoadFromFile(dir.Write("a.txt", a + "\n")));
+    EXPECT_FALSE(list.LoadFromFile(dir.file("none.m3u")));
+    EXPECT_FALSE(list.LoadFromFile(dir.write("a.txt", a + "\n")));
     EXPECT_EQ(list.Count(), 0);
 
     list.Modified = true;
@@ -361,7 +361,7 @@ TEST_F(PlaylistFilesTest, LoadFromFileEventsFieldsAndRefusals) {
 TEST_F(PlaylistFilesTest, AReadErrorKeepsTheListAndReachesTheCaller) {
     ASSERT_TRUE(list.LoadFromFile(Load("src.crv", "/m/a.mp3|A|1\n")));
     // A link to a file that exists but cannot be read from its start.
-    const std::string bad = dir.Path("bad.crv");
+    const std::string bad = dir.file("bad.crv");
     ASSERT_EQ(::symlink("/proc/self/mem", bad.c_str()), 0);
     if (ReadWholeFile(bad)) GTEST_SKIP() << "reading /proc/self/mem did not fail here";
     EXPECT_THROW(list.LoadFromFile(bad), PlaylistError);

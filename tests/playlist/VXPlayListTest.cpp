@@ -8,7 +8,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "TestDir.h"
+#include "TestSupport.h"
 #include "playlist/VXPlayList.h"
 
 namespace qv {
@@ -44,7 +44,7 @@ protected:
         std::string text;
         for (const auto& e : entries)
             text += e + "\r\n";
-        ASSERT_TRUE(list.LoadFromFile(dir.Write("fill.crv", text)));
+        ASSERT_TRUE(list.LoadFromFile(dir.write("fill.crv", text)));
         list.CurrentIndex = current;
         changes = 0;
         indexEvents.clear();
@@ -57,7 +57,7 @@ protected:
         return out;
     }
 
-    test::TestDir dir;
+    test::TempDir dir;
     TVXList list;
     std::map<std::string, TMediaInfoRec> records;
     std::set<std::string> failing;
@@ -192,9 +192,9 @@ TEST_F(PlayListTest, AddFileErrorGivesMinusOneAndStillMarksTheList) {
 }
 
 TEST_F(PlayListTest, AddFileOfAPlaylistReplacesTheList) {
-    std::string song = dir.Write("song.mp3");
-    std::string m3u = dir.Write("list.m3u", "#EXTM3U\r\n#EXTINF:215,Artist - Song\r\nsong.mp3\r\n");
-    std::string empty = dir.Write("empty.m3u", "#EXTM3U\r\n");
+    std::string song = dir.write("song.mp3");
+    std::string m3u = dir.write("list.m3u", "#EXTM3U\r\n#EXTINF:215,Artist - Song\r\nsong.mp3\r\n");
+    std::string empty = dir.write("empty.m3u", "#EXTM3U\r\n");
     list.AddFile("/m/a.mp3", false, false);
     list.AddFile("/m/b.mp3", false, false);
     EXPECT_EQ(list.AddFile(m3u, false, false), 0);
@@ -388,7 +388,7 @@ TEST_F(PlayListTest, SortSurvivesTheInconsistentComparison) {
         entries.push_back("/m/" + std::to_string(i) + "|" + title + "|" + std::to_string(rng() % 50));
         text += entries.back() + "\n";
     }
-    ASSERT_TRUE(list.LoadFromFile(dir.Write("many.crv", text)));
+    ASSERT_TRUE(list.LoadFromFile(dir.write("many.crv", text)));
     for (int column = 0; column < 3; ++column) {
         SortColumn = column;
         SortAscending = column == 1;

@@ -108,7 +108,7 @@ TEST(InfoTool, FoldersAreWalkedOnlyWhenAsked) {
     std::filesystem::create_directories(dir.path() + "/music/sub");
     std::filesystem::copy_file(Fixture("lame-id3v1.mp3"), dir.path() + "/music/sub/b.mp3");
     std::filesystem::copy_file(Fixture("wav-canonical.wav"), dir.path() + "/music/a.WAV");
-    dir.Write("music/notes.txt", Str("text"));
+    dir.write("music/notes.txt", Str("text"));
     std::filesystem::create_directory_symlink(dir.path() + "/music", dir.path() + "/music/sub/loop");
 
     Result r = RunTool(dir, "--json --no-fallback -r '" + dir.path() + "/music'");
@@ -131,7 +131,7 @@ TEST(InfoTool, AviTagOptionsReadAndWriteInfoItems) {
                       "00dc\x10\x00\x00\x00\x04\x00\x00\x00\x00\x00\x00\x00"s;
     const std::uint32_t riff = static_cast<std::uint32_t>(avi.size() - 8);
     for (int i = 0; i < 4; ++i) avi[4 + i] = static_cast<char>((riff >> (8 * i)) & 0xFF);
-    const std::string file = dir.Write("clip.avi", Str(avi));
+    const std::string file = dir.write("clip.avi", Str(avi));
     Result r = RunTool(dir, "--set-avi-tag INAM=Title IART=Someone '" + file + "'");
     EXPECT_EQ(r.status, 0) << r.out;
     r = RunTool(dir, "--avi-tags '" + file + "'");
@@ -148,7 +148,7 @@ TEST(InfoTool, MediaFrameworkStartsOnlyForTheFallBack) {
     const std::string env = "GST_REGISTRY='" + registry + "'";
     RunTool(dir, "'" + Fixture("lame-cbr-id3.mp3") + "' '" + Fixture("wav-canonical.wav") + "'", env);
     EXPECT_FALSE(std::filesystem::exists(registry));
-    const std::string other = dir.Write("clip.xyz", Bytes(100, 1));
+    const std::string other = dir.write("clip.xyz", Bytes(100, 1));
     RunTool(dir, "--no-fallback '" + other + "'", env);
     EXPECT_FALSE(std::filesystem::exists(registry));
     RunTool(dir, "'" + other + "'", env);

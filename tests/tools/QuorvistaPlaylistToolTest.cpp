@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include "TestDir.h"
+#include "TestSupport.h"
 #include "platform/FileSys.h"
 
 namespace qv {
@@ -35,52 +35,52 @@ ToolRun Tool(const std::string& cwd, const std::vector<std::string>& args) {
 
 class PlaylistToolTest : public ::testing::Test {
 protected:
-    test::TestDir dir;
+    test::TempDir dir;
 };
 
 TEST_F(PlaylistToolTest, ListPrintsTheEntriesAsTheModelHoldsThem) {
-    const std::string a = dir.Write("m/a.mp3");
-    dir.Write("m/list.m3u",
+    const std::string a = dir.write("m/a.mp3");
+    dir.write("m/list.m3u",
               "#EXTM3U\r\n#EXTINF:215,Artist - Song\r\na.mp3\r\n#EXTINF:3,gone\r\ngone.mp3\r\n");
-    dir.Write("m/own.crv", "/x/kept.mp3|Kept|none\r\n");
-    ToolRun m3u = Tool(dir.Root(), {"list", "m/list.m3u"});
+    dir.write("m/own.crv", "/x/kept.mp3|Kept|none\r\n");
+    ToolRun m3u = Tool(dir.path(), {"list", "m/list.m3u"});
     EXPECT_EQ(m3u.status, 0);
     EXPECT_EQ(m3u.out, a + "|Artist - Song|215\n");
-    ToolRun crv = Tool(dir.Root(), {"list", dir.Path("m/own.crv")});
+    ToolRun crv = Tool(dir.path(), {"list", dir.file("m/own.crv")});
     EXPECT_EQ(crv.status, 0);
     EXPECT_EQ(crv.out, "/x/kept.mp3|Kept|none\n");
 }
 
 TEST_F(PlaylistToolTest, ConvertTakesTheFormatFromTheNameOrTheOption) {
-    const std::string a = dir.Write("a.mp3");
-    dir.Write("in.crv", a + "|Song|7\r\n");
-    EXPECT_EQ(Tool(dir.Root(), {"convert", "in.crv", "out.pls"}).status, 0);
-    EXPECT_EQ(test::TestDir::Read(dir.Path("out.pls")),
+    const std::string a = dir.write("a.mp3");
+    dir.write("in.crv", a + "|Song|7\r\n");
+    EXPECT_EQ(Tool(dir.path(), {"convert", "in.crv", "out.pls"}).status, 0);
+    EXPECT_EQ(test::Slurp(dir.file("out.pls")),
               "[playlist]\r\nFile1=" + a +
                   "\r\nTitle1=Song\r\nLength1=7\r\nNumberOfEntries=1\r\nVersion=2\r\n");
-    EXPECT_EQ(Tool(dir.Root(), {"convert", "in.crv", "out", "--format", "m3u"}).status, 0);
-    EXPECT_EQ(test::TestDir::Read(dir.Path("out.M3U")), "#EXTM3U\r\n#EXTINF:7,Song\r\n" + a + "\r\n");
-    EXPECT_EQ(Tool(dir.Root(), {"list", "out.pls"}).out, a + "|Song|7\n");
+    EXPECT_EQ(Tool(dir.path(), {"convert", "in.crv", "out", "--format", "m3u"}).status, 0);
+    EXPECT_EQ(test::Slurp(dir.file("out.M3U")), "#EXTM3U\r\n#EXTINF:7,Song\r\n" + a + "\r\n");
+    EXPECT_EQ(Tool(dir.path(), {"list", "out.pls"}).out, a + "|Song|7\n");
 }
 
 TEST_F(PlaylistToolTest, ScanAddsTheMediaFilesUnderAFolder) {
-    dir.Write("music/Band/b.mp3");
-    dir.Write("music/a.ogg");
-    dir.Write("music/notes.txt");
-    dir.Write("music/empty.wav", "");
-    EXPECT_EQ(Tool(dir.Root(), {"scan", "music", "-r", "-o", "all.crv", "--no-info"}).status, 0);
-    EXPECT_EQ(test::TestDir::Read(dir.Path("all.crv")), dir.Path("music/a.ogg") + "|music - a|0\r\n" +
-                                                            dir.Path("music/Band/b.mp3") + "|Band - b|0\r\n");
-    EXPECT_EQ(Tool(dir.Root(), {"scan", dir.Path("music"), "-o", "top.m3u", "--no-info"}).status, 0);
-    EXPECT_EQ(test::TestDir::Read(dir.Path("top.m3u")),
-              "#EXTM3U\r\n#EXTINF:0,music - a\r\n" + dir.Path("music/a.ogg") + "\r\n");
+    dir.write("music/Band/b.mp3");
+    dir.write("music/a.ogg");
+    dir.write("music/notes.txt");
+    dir.write("music/empty.wav", "");
+    EXPECT_EQ(Tool(dir.path(), {"scan", "music", "-r", "-o", "all.crv", "--no-info"}).status, 0);
+    EXPECT_EQ(test::Slurp(dir.file("all.crv")), dir.file("music/a.ogg") + "|music - a|0\r\n" +
+                                                            dir.file("music/Band/b.mp3") + "|Band - b|0\r\n");
+    EXPECT_EQ(Tool(dir.path(), {"scan", dir.file("music"), "-o", "top.m3u", "--no-info"}).status, 0);
+    EXPECT_EQ(test::Slurp(dir.file("top.m3u")),
+              "#EXTM3U\r\n#EXTINF:0,music - a\r\n" + dir.file("music/a.ogg") + "\r\n");
 }
 
 TEST_F(PlaylistToolTest, FailuresExitNonZeroAndWriteNothing) {
-    const std::string a = dir.Write("a.mp3");
-    dir.Write("in.m3u", a + "\n");
-    dir.Write("notes.txt", a + "\n");
-    dir.Dir("music");
+    const std::string a = dir.write("a.mp3");
+    dir.write("in.m3u", a + "\n");
+    dir.write("notes.txt", a + "\n");
+    dir.dir("music");
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -106,11 +106,11 @@ TEST_F(PlaylistToolTest, FailuresExitNonZeroAndWriteNothing) {
         std::string line;
         for (const auto& a : c.args)
             line += a + " ";
-        ToolRun run = Tool(dir.Root(), c.args);
+        ToolRun run = Tool(dir.path(), c.args);
         EXPECT_EQ(run.status, c.status) << line;
         EXPECT_TRUE(run.out.empty()) << line;
         if (!c.mustNotExist.empty()) {
-            EXPECT_FALSE(FileExists(dir.Path(c.mustNotExist))) << line;
+            EXPECT_FALSE(FileExists(dir.file(c.mustNotExist))) << line;
         }
     }
 }
