@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "mediainfo/ReaderFile.h"
+#include "mediainfo/MediaFile.h"
 #include "mediainfo/VX_MediaInfo.h"
 
 namespace qv {
@@ -21,13 +21,13 @@ constexpr std::array<std::int32_t, 8> kChannels = {2, 1, 2, 3, 3, 4, 4, 5};
 
 bool TAC3::Read(const std::string& fileName) {
     Reset();
-    ReaderFile file;
+    MediaFile file;
     if (!file.Open(fileName)) {
         openFailed_ = true;
         return false;
     }
     ByteView h;
-    if (!file.ReadExact(0, 7, h, 7) || h.u8(0) != 0x0B || h.u8(1) != 0x77) return false;
+    if (!file.ReadExact(0, 7, h) || h.u8(0) != 0x0B || h.u8(1) != 0x77) return false;
     std::uint8_t b = h.u8(4);
     // Frame-size codes 38..63 are reserved; a header naming one is no AC3 frame.
     std::size_t rateIndex = (b & 0x3F) / 2u;

@@ -151,7 +151,7 @@ void WalkStreamLists(ReadCursor& c, std::uint64_t chunkData, std::uint64_t chunk
 
 } // namespace
 
-bool ScanChunks(ReaderFile& file, TTagList& list, std::chrono::milliseconds timeLimit) {
+bool ScanChunks(MediaFile& file, TTagList& list, std::chrono::milliseconds timeLimit) {
     list = TTagList{};
     const std::uint64_t size = file.Size();
     const auto start = std::chrono::steady_clock::now();
@@ -194,7 +194,7 @@ bool ScanChunks(ReaderFile& file, TTagList& list, std::chrono::milliseconds time
     return true;
 }
 
-std::string ReadItemText(ReaderFile& file, const TTagList& list, std::size_t index) {
+std::string ReadItemText(MediaFile& file, const TTagList& list, std::size_t index) {
     if (index >= list.Count) return {};
     const TTagEntry& e = list.Entries[index];
     ByteView b =
@@ -206,7 +206,7 @@ std::string ReadItemText(ReaderFile& file, const TTagList& list, std::size_t ind
     return text;
 }
 
-void ReadInfoItems(ReaderFile& file, TTagList& list, TMediaInfoRec& record) {
+void ReadInfoItems(MediaFile& file, TTagList& list, TMediaInfoRec& record) {
     for (std::size_t i = 0; i < list.Count; ++i) {
         const std::string& id = list.Entries[i].Id;
         if (id == "IDX1") list.Idx1 = static_cast<int>(i);
@@ -219,7 +219,7 @@ void ReadInfoItems(ReaderFile& file, TTagList& list, TMediaInfoRec& record) {
     }
 }
 
-void ReadIndex(ReaderFile& file, const TTagList& list, TMediaInfoRec& record, std::uint32_t totalFrames) {
+void ReadIndex(MediaFile& file, const TTagList& list, TMediaInfoRec& record, std::uint32_t totalFrames) {
     if (list.Idx1 < 0 || list.Idx1 >= list.Count) return;
     const TTagEntry& e = list.Entries[static_cast<std::size_t>(list.Idx1)];
     std::uint64_t pos = e.Position + 4;
@@ -247,7 +247,7 @@ void ReadIndex(ReaderFile& file, const TTagList& list, TMediaInfoRec& record, st
 }
 
 bool ReadAviInfo(const std::string& fileName, TMediaInfoRec& record, bool fast) {
-    ReaderFile file;
+    MediaFile file;
     if (!file.Open(fileName)) return false;
     ReadCursor c(file);
     std::string id;

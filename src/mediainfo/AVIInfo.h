@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "mediainfo/MediaFile.h"
 #include "mediainfo/MediaInfoRec.h"
-#include "mediainfo/ReaderFile.h"
 
 namespace qv {
 
@@ -37,16 +37,16 @@ bool ReadAviInfo(const std::string& fileName, TMediaInfoRec& record, bool fast);
 // The scan for known chunk identifiers (in any letter case) from the start of the file. It jumps
 // over the movie list and over JUNK, DISP and idx1 data and walks into everything else. False
 // only when it ran out of time; a read error or a full list ends it with true.
-bool ScanChunks(ReaderFile& file, TTagList& list, std::chrono::milliseconds timeLimit = kChunkScanTimeLimit);
+bool ScanChunks(MediaFile& file, TTagList& list, std::chrono::milliseconds timeLimit = kChunkScanTimeLimit);
 
 // The INFO texts of the scanned entries into the record's tag slots; notes the IDX1, MOVI and
 // INFO entries in the list.
-void ReadInfoItems(ReaderFile& file, TTagList& list, TMediaInfoRec& record);
+void ReadInfoItems(MediaFile& file, TTagList& list, TMediaInfoRec& record);
 
 // The data of one scanned chunk as stored (at most 2144 bytes, zero bytes removed).
-std::string ReadItemText(ReaderFile& file, const TTagList& list, std::size_t index);
+std::string ReadItemText(MediaFile& file, const TTagList& list, std::size_t index);
 
 // Key frames and the video bit rate of the first stream from the legacy index.
-void ReadIndex(ReaderFile& file, const TTagList& list, TMediaInfoRec& record, std::uint32_t totalFrames);
+void ReadIndex(MediaFile& file, const TTagList& list, TMediaInfoRec& record, std::uint32_t totalFrames);
 
 } // namespace qv

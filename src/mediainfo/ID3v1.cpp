@@ -1,7 +1,6 @@
 #include "mediainfo/ID3v1.h"
 
 #include <array>
-#include <vector>
 
 #include "mediainfo/TagText.h"
 #include "platform/TextCodec.h"
@@ -159,8 +158,9 @@ constexpr std::array<std::string_view, kID3v1GenreCount> kGenres = {"Blues",
                                                                     "JPop",
                                                                     "Synthpop"};
 
-std::string_view Field(const std::vector<std::uint8_t>& b, std::size_t off, std::size_t n) {
-    return {reinterpret_cast<const char*>(b.data()) + off, n};
+std::string_view Field(ByteView b, std::size_t off, std::size_t n) {
+    const ByteView f = b.sub(off, n);
+    return {reinterpret_cast<const char*>(f.data()), f.size()};
 }
 
 // A fixed-width ISO-8859-1 field: up to its first zero byte, trailing blanks removed.
@@ -218,14 +218,15 @@ bool TID3v1::Read(const std::string& fileName, bool readFields) {
 
 bool TID3v1::Read(MediaFile& file, bool readFields) {
     Reset();
-    const std::int64_t size = file.Size();
+    const std::int64_t size = static_cast<std::int64_t>(file.Size());
     if (size < 128) return false;
-    std::vector<std::uint8_t> b;
-    if (!file.ReadAt(size - 128, 128, b) || b.size() != 128) return false;
-    if (b[0] == 'T' && b[1] == 'A' && b[2] == 'G') {
+    ByteView b;
+    if (!file.ReadExact(size - 128, 128, b)) return false;
+    if (b.matches(0, "TAG")) {
         exists_ = true;
         if (readFields) {
-            version_ = ((b[125] == 0 && b[126] != 0) || (b[125] == ' ' && b[126] != ' ')) ? 2 : 1;
+            const std::uint8_t b125 = b.u8(125), b126 = b.u8(126);
+            version_ = ((b125 == 0 && b126 != 0) || (b125 == ' ' && b126 != ' ')) ? 2 : 1;
             title_ = Latin1Field(Field(b, 3, 30));
             artist_ = Latin1Field(Field(b, 33, 30));
             album_ = Latin1Field(Field(b, 63, 30));
@@ -234,15 +235,15 @@ bool TID3v1::Read(MediaFile& file, bool readFields) {
                 comment_ = Latin1Field(Field(b, 97, 30));
             } else {
                 comment_ = Latin1Field(Field(b, 97, 28));
-                track_ = b[126];
+                track_ = b126;
             }
-            genre_ = b[127];
+            genre_ = b.u8(127);
         }
     }
 
     const std::int64_t footer = size - 15 - (exists_ ? 128 : 0);
     if (footer < 0) return false;
-    if (!file.ReadAt(footer, 15, b) || b.size() != 15) return false;
+    if (!file.ReadExact(footer, 15, b)) return false;
     if (Field(b, 6, 9) != "LYRICS200") return true;
     lyricsSize_ = static_cast<std::int32_t>(DecimalNumber(Field(b, 0, 6)).value_or(0));
     if (lyricsSize_ <= 0) {
@@ -252,7 +253,7 @@ bool TID3v1::Read(MediaFile& file, bool readFields) {
     // A size that reaches before the start of the file is a damaged footer, not a file error:
     // the audio in front of it is still readable.
     const std::int64_t begin = footer - lyricsSize_;
-    if (begin < 0 || !file.ReadAt(begin, 11, b) || Field(b, 0, b.size()) != "LYRICSBEGIN") {
+    if (begin < 0 || !file.ReadExact(begin, 11, b) || Field(b, 0, 11) != "LYRICSBEGIN") {
         lyricsSize_ = 0;
         return true;
     }
@@ -262,15 +263,15 @@ bool TID3v1::Read(MediaFile& file, bool readFields) {
 }
 
 void TID3v1::ReadLyrics3Fields(MediaFile& file, std::int64_t from, std::int64_t to) {
-    std::vector<std::uint8_t> b;
     // The fields lie between LYRICSBEGIN and the footer; nothing outside that range is read.
     for (std::int64_t pos = from; pos + 8 <= to;) {
-        if (!file.ReadAt(pos, 8, b) || b.size() != 8) return;
-        const std::string_view id = Field(b, 0, 3);
+        ByteView b;
+        if (!file.ReadExact(pos, 8, b)) return;
+        const std::string id(Field(b, 0, 3)); // a copy: the data read may reuse b's buffer
         const auto len = DecimalNumber(Field(b, 3, 5));
         if (!len || *len < 0 || pos + 8 + *len > to) return;
-        std::vector<std::uint8_t> data;
-        if (!file.ReadAt(pos + 8, static_cast<std::size_t>(*len), data)) return;
+        const ByteView data = file.ReadAt(pos + 8, static_cast<std::size_t>(*len));
+        if (file.LastReadFailed()) return;
         const std::string_view text = Field(data, 0, data.size());
         if (id == "IND") {
         } else if (id == "LYR") {

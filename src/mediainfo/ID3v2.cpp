@@ -1,6 +1,7 @@
 #include "mediainfo/ID3v2.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "mediainfo/TagText.h"
 #include "platform/Bytes.h"
@@ -42,13 +43,12 @@ bool IsFrameIdChar(std::uint8_t c) {
 bool PlausibleNextFrame(MediaFile& file, std::int64_t pos, std::int64_t end) {
     if (pos == end) return true;
     if (pos > end) return false;
-    std::uint8_t id[4] = {};
-    const std::int64_t got = file.ReadAt(pos, 4, id);
-    if (got < 1) return false;
-    if (id[0] == 0) return true;
-    if (got < 4) return false;
-    for (std::uint8_t c : id)
-        if (!IsFrameIdChar(c)) return false;
+    const ByteView id = file.ReadAt(static_cast<std::uint64_t>(pos), 4);
+    if (id.empty()) return false;
+    if (id.u8(0) == 0) return true;
+    if (id.size() < 4) return false;
+    for (std::size_t i = 0; i < 4; ++i)
+        if (!IsFrameIdChar(id.u8(i))) return false;
     return true;
 }
 
@@ -132,28 +132,28 @@ bool TID3v2::Read(const std::string& fileName) {
 
 bool TID3v2::Read(MediaFile& file) {
     Reset();
-    std::uint8_t h[10];
-    if (file.ReadAt(0, 10, h) != 10) return false;
-    if (h[0] != 'I' || h[1] != 'D' || h[2] != '3') return true;
+    ByteView h;
+    if (!file.ReadExact(0, 10, h)) return false;
+    if (!h.matches(0, "ID3")) return true;
     exists_ = true;
-    version_ = h[3];
-    const std::uint8_t flags = h[5];
+    version_ = h.u8(3);
+    const std::uint8_t flags = h.u8(5);
     // The size bytes are added as they stand: a writer that broke the 7-bit rule still gets the
     // audio searched where its size says.
-    std::uint64_t size = (std::uint64_t(h[6]) << 21) + (std::uint64_t(h[7]) << 14) +
-                         (std::uint64_t(h[8]) << 7) + h[9] + ((flags & 0x10) ? 20 : 10);
-    tagSize_ = static_cast<std::int64_t>(size) > file.Size() ? 0 : static_cast<std::uint32_t>(size);
+    std::uint64_t size = (std::uint64_t(h.u8(6)) << 21) + (std::uint64_t(h.u8(7)) << 14) +
+                         (std::uint64_t(h.u8(8)) << 7) + h.u8(9) + ((flags & 0x10) ? 20 : 10);
+    tagSize_ = size > file.Size() ? 0 : static_cast<std::uint32_t>(size);
     if (version_ < 2 || version_ > 4 || tagSize_ == 0) return true;
 
     std::int64_t start = 10;
     if ((flags & 0x40) && version_ >= 3) {
         // An extended header: its size excludes itself in 2.3 and includes itself in 2.4.
-        std::uint8_t x[4];
-        if (file.ReadAt(10, 4, x) != 4) return true;
-        const ByteView xv(x, 4);
+        ByteView xv;
+        if (!file.ReadExact(10, 4, xv)) return true;
         start += version_ == 3 ? std::int64_t(xv.be32(0)) + 4 : std::int64_t(xv.synchsafe32(0));
     }
-    const std::int64_t end = std::min<std::int64_t>(tagSize_ - ((flags & 0x10) ? 10 : 0), file.Size());
+    const std::int64_t end =
+        std::min<std::int64_t>(tagSize_ - ((flags & 0x10) ? 10 : 0), static_cast<std::int64_t>(file.Size()));
     ReadFrames(file, start, end, (flags & 0x80) && version_ < 4);
     Derive();
     return true;
@@ -166,7 +166,10 @@ void TID3v2::ReadFrames(MediaFile& file, std::int64_t pos, std::int64_t end, boo
     std::vector<std::uint8_t> data;
     // Every step moves on by at least a frame header, so the walk is linear in the tag's size.
     while (pos < end) {
-        if (file.ReadAt(pos, headerSize, hb) != static_cast<std::int64_t>(headerSize)) return;
+        ByteView header;
+        if (!file.ReadExact(static_cast<std::uint64_t>(pos), headerSize, header)) return;
+        // A copy: the look-ahead below reads elsewhere before the flags are taken.
+        std::memcpy(hb, header.data(), headerSize);
         if (hb[0] < 'A' || hb[0] > 'Z') return;
         const ByteView hv(hb, headerSize);
         std::int64_t size;
@@ -208,7 +211,9 @@ void TID3v2::ReadFrames(MediaFile& file, std::int64_t pos, std::int64_t end, boo
         if (entry && !ignore && static_cast<std::int64_t>(skip) < size) {
             const std::size_t want =
                 static_cast<std::size_t>(std::min<std::int64_t>(size - std::int64_t(skip), kMaxFrameData));
-            if (!file.ReadAt(dataAt + std::int64_t(skip), want, data)) return;
+            const ByteView d = file.ReadAt(static_cast<std::uint64_t>(dataAt) + skip, want);
+            if (file.LastReadFailed()) return;
+            data.assign(d.data(), d.data() + d.size());
             if (unsync) Resynchronise(data);
             if (!data.empty() && data[0] <= 3) frames_[Idx(entry->frame)] = data;
         }

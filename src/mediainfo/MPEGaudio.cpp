@@ -165,12 +165,16 @@ bool TMPEGaudio::Read(const std::string& fileName) {
 
 bool TMPEGaudio::ReadOpen(MediaFile& file) {
     if (!id3v2_.Read(file) || !id3v1_.Read(file, true)) return true;
-    fileLength_ = file.Size();
+    fileLength_ = static_cast<std::int64_t>(file.Size());
 
     std::array<std::uint8_t, kMpegBlockSize> block;
+    // The searches below read whole blocks, so a short read leaves zeros at the end.
     auto readBlock = [&](std::int64_t at, std::size_t n, std::size_t dest) -> std::int64_t {
         block.fill(0);
-        return file.ReadAt(at, n, block.data() + dest);
+        const ByteView b = file.ReadAt(static_cast<std::uint64_t>(at), n);
+        if (file.LastReadFailed()) return -1;
+        std::copy(b.data(), b.data() + b.size(), block.data() + dest);
+        return static_cast<std::int64_t>(b.size());
     };
     std::int64_t blockStart = id3v2_.TagSize();
     std::int64_t got = readBlock(blockStart, kMpegBlockSize, 0);

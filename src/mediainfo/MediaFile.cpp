@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,16 +10,18 @@ namespace qv {
 
 bool MediaFile::Open(const std::string& fileName) {
     Close();
+    // O_NONBLOCK keeps the open itself from waiting on a FIFO; only regular files are read.
     int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return false;
-    struct stat st;
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int why = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd);
-        errno = EISDIR;
+        errno = why;
         return false;
     }
     fd_ = fd;
-    size_ = st.st_size;
+    size_ = static_cast<std::uint64_t>(st.st_size);
     return true;
 }
 
@@ -28,67 +29,100 @@ void MediaFile::Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     size_ = 0;
-    head_ = Window{};
-    tail_ = Window{};
-    window_ = Window{};
-}
-
-std::int64_t MediaFile::RawRead(std::int64_t off, std::size_t n, std::uint8_t* dst) {
-    std::size_t done = 0;
-    while (done < n) {
-        ssize_t r =
-            ::pread(fd_, dst + done, n - done, static_cast<off_t>(off + static_cast<std::int64_t>(done)));
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            return -1;
-        }
-        if (r == 0) break;
-        done += static_cast<std::size_t>(r);
+    failed_ = false;
+    systemReads_ = 0;
+    for (Buffer* b : {&head_, &tail_, &window_}) {
+        b->loaded = false;
+        b->length = 0;
     }
-    return static_cast<std::int64_t>(done);
 }
 
-bool MediaFile::Load(Window& w, std::int64_t start, std::size_t n) {
-    w.start = start;
-    w.bytes.resize(n);
-    std::int64_t got = RawRead(start, n, w.bytes.data());
-    if (got < 0) return false;
-    w.bytes.resize(static_cast<std::size_t>(got));
-    w.loaded = true;
+void MediaFile::Load(Buffer& b, std::uint64_t start, std::size_t n) {
+    if (b.bytes.size() < n) b.bytes.resize(n);
+    std::size_t got = 0;
+    while (got < n) {
+        ++systemReads_;
+        ssize_t r = ::pread(fd_, b.bytes.data() + got, n - got, static_cast<off_t>(start + got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) failed_ = true;
+        if (r <= 0) break; // a read error, or a file that shrank: what was read stays usable
+        got += static_cast<std::size_t>(r);
+    }
+    b.start = start;
+    b.length = got;
+    b.loaded = true;
+}
+
+const MediaFile::Buffer& MediaFile::Serve(std::uint64_t pos, std::size_t n, std::size_t readAhead) {
+    if (!head_.loaded && pos < kHeadCache)
+        Load(head_, 0, static_cast<std::size_t>(std::min<std::uint64_t>(size_, kHeadCache)));
+    for (const Buffer* b : {&head_, &tail_, &window_})
+        if (b->Covers(pos, n)) return *b;
+    // Only a read that lies in the tail loads it: one that begins further in front would need
+    // the window anyway.
+    const std::uint64_t tailStart = size_ > kTailCache ? size_ - kTailCache : 0;
+    if (!tail_.loaded && pos >= tailStart) {
+        Load(tail_, tailStart, static_cast<std::size_t>(size_ - tailStart));
+        if (tail_.Covers(pos, n)) return tail_;
+    }
+    const std::size_t want = std::max({n, readAhead, kWindow});
+    Load(window_, pos, static_cast<std::size_t>(std::min<std::uint64_t>(want, size_ - pos)));
+    return window_;
+}
+
+ByteView MediaFile::ReadAt(std::uint64_t pos, std::size_t n, std::size_t readAhead) {
+    failed_ = false;
+    if (fd_ < 0 || pos >= size_ || n == 0) return {};
+    n = static_cast<std::size_t>(std::min<std::uint64_t>(n, size_ - pos));
+    const Buffer& b = Serve(pos, n, readAhead);
+    return b.Covers(pos, 0) ? b.From(pos, n) : ByteView();
+}
+
+ByteView MediaFile::Window(std::uint64_t pos, std::size_t minBytes, std::size_t readAhead) {
+    failed_ = false;
+    if (fd_ < 0 || pos >= size_) return {};
+    const std::size_t n =
+        static_cast<std::size_t>(std::min<std::uint64_t>(std::max<std::size_t>(minBytes, 1), size_ - pos));
+    const Buffer& b = Serve(pos, n, readAhead);
+    return b.Covers(pos, 0) ? b.From(pos, SIZE_MAX) : ByteView();
+}
+
+bool MediaFile::ReadExact(std::uint64_t pos, std::size_t n, ByteView& out, std::size_t readAhead) {
+    out = ReadAt(pos, n, readAhead);
+    return out.size() == n;
+}
+
+bool ReadCursor::Read(std::size_t n, ByteView& out) {
+    if (!file_.ReadExact(pos_, n, out)) return false;
+    pos_ += n;
     return true;
 }
 
-std::int64_t MediaFile::ReadAt(std::int64_t off, std::size_t n, std::uint8_t* dst) {
-    if (fd_ < 0 || off < 0) return -1;
-    if (off >= size_ || n == 0) return 0;
-    const std::size_t avail = static_cast<std::size_t>(size_ - off);
-    if (n > avail) n = avail;
-    const std::int64_t end = off + static_cast<std::int64_t>(n);
-    if (!head_.loaded && off < static_cast<std::int64_t>(kHeadCache))
-        if (!Load(head_, 0, static_cast<std::size_t>(std::min<std::int64_t>(size_, kHeadCache)))) return -1;
-    const std::int64_t tailStart = std::max<std::int64_t>(0, size_ - static_cast<std::int64_t>(kTailCache));
-    if (!tail_.loaded && end > tailStart && !head_.Covers(off, n))
-        if (!Load(tail_, tailStart, static_cast<std::size_t>(size_ - tailStart))) return -1;
-    if (!head_.Covers(off, n) && !tail_.Covers(off, n) && !window_.Covers(off, n) && n <= kWindow)
-        if (!Load(window_, off, static_cast<std::size_t>(std::min<std::int64_t>(size_ - off, kWindow))))
-            return -1;
-    for (const Window* w : {&head_, &tail_, &window_}) {
-        if (w->Covers(off, n)) {
-            std::memcpy(dst, w->bytes.data() + (off - w->start), n);
-            return static_cast<std::int64_t>(n);
-        }
-    }
-    return RawRead(off, n, dst);
+bool ReadCursor::U8(std::uint8_t& v) {
+    ByteView b;
+    if (!Read(1, b)) return false;
+    v = b.u8(0);
+    return true;
 }
 
-bool MediaFile::ReadAt(std::int64_t off, std::size_t n, std::vector<std::uint8_t>& out) {
-    out.resize(n);
-    std::int64_t got = ReadAt(off, n, out.data());
-    if (got < 0) {
-        out.clear();
-        return false;
-    }
-    out.resize(static_cast<std::size_t>(got));
+bool ReadCursor::LE16(std::uint16_t& v) {
+    ByteView b;
+    if (!Read(2, b)) return false;
+    v = b.le16(0);
+    return true;
+}
+
+bool ReadCursor::LE32(std::uint32_t& v) {
+    ByteView b;
+    if (!Read(4, b)) return false;
+    v = b.le32(0);
+    return true;
+}
+
+bool ReadCursor::LE64(std::uint64_t& v) {
+    ByteView b;
+    if (!Read(8, b)) return false;
+    v = b.le64(0);
     return true;
 }
 

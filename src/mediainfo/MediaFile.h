@@ -1,10 +1,15 @@
-// Read-only access to one media file for the readers. A file is opened once per request and
-// every reader of that request (MPEG audio and both tag readers) reads through the same
-// handle. The first and last few KiB are fetched with one read each on first use, because
-// every reader looks there (tag headers, the first frames, the ID3v1/Lyrics3 footer, the
-// encoder's vendor text), so a typical file costs open, two reads and close. Reads elsewhere go
-// through a moving 16 KiB window, so walks over many small items (ID3v2 frames, RIFF chunks, a
-// frame search through junk) cost one system call per window, not one per item.
+// Read-only access to one media file for the readers during one request. Regular files only: a
+// folder, FIFO or device is refused (a FIFO would block a reader, a device might never end). A
+// file is opened once per request, and all readers of that request (MPEG audio and both tag
+// readers) read through the same object.
+//
+// Reads are served from three buffers, so that the many small reads of a header walk or a chunk
+// scan cost few system calls. The first 8 KiB and the last 4 KiB are fetched with one read each
+// on first use, because every reader looks there (tag headers, the first frames or objects, the
+// ID3v1/Lyrics3 footer, the encoder's vendor text, the last Ogg page): a typical file costs open,
+// two reads and close. Reads elsewhere go through a moving window of at least 16 KiB, refilled
+// from the position read, so walks over many small items (ID3v2 frames, RIFF chunks, a frame
+// search through junk) cost one system call per window, not one per item.
 #pragma once
 
 #include <cstddef>
@@ -12,48 +17,94 @@
 #include <string>
 #include <vector>
 
+#include "platform/Bytes.h"
+
 namespace qv {
 
 class MediaFile {
 public:
-    MediaFile() = default;
-    explicit MediaFile(const std::string& fileName) { Open(fileName); }
-    ~MediaFile() { Close(); }
-    MediaFile(const MediaFile&) = delete;
-    MediaFile& operator=(const MediaFile&) = delete;
-
-    // Regular files only: a folder, FIFO or device is refused (a FIFO would block the reader).
-    bool Open(const std::string& fileName);
-    void Close();
-    bool IsOpen() const { return fd_ >= 0; }
-    std::int64_t Size() const { return size_; }
-
-    // Reads up to n bytes at off into dst; returns the count read (short at the end of the file,
-    // 0 at or past it), or -1 on an error or a negative offset.
-    std::int64_t ReadAt(std::int64_t off, std::size_t n, std::uint8_t* dst);
-    // The same into out (resized to the count read); false on an error.
-    bool ReadAt(std::int64_t off, std::size_t n, std::vector<std::uint8_t>& out);
-
     static constexpr std::size_t kHeadCache = 8192;
     static constexpr std::size_t kTailCache = 4096;
     static constexpr std::size_t kWindow = 16384;
 
+    MediaFile() = default;
+    ~MediaFile() { Close(); }
+    MediaFile(const MediaFile&) = delete;
+    MediaFile& operator=(const MediaFile&) = delete;
+
+    // False with errno set when the file cannot be opened or is no regular file (EISDIR for a
+    // folder, EINVAL for anything else).
+    bool Open(const std::string& fileName);
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+    std::uint64_t Size() const { return size_; }
+
+    // The bytes [pos, pos + n) as far as the file holds them: fewer at its end, none past it.
+    // When the window must be refilled, at least readAhead bytes are fetched (never fewer than
+    // kWindow, so a hint only ever widens the window). The view stays
+    // valid until the next read: a caller that reads again while it still needs bytes copies
+    // them first.
+    ByteView ReadAt(std::uint64_t pos, std::size_t n, std::size_t readAhead = kWindow);
+
+    // The bytes from pos to the end of the buffer that holds them, at least minBytes of them when
+    // the file holds them. For scans that step through a file.
+    ByteView Window(std::uint64_t pos, std::size_t minBytes, std::size_t readAhead = kWindow);
+
+    // Exactly n bytes at pos, or false.
+    bool ReadExact(std::uint64_t pos, std::size_t n, ByteView& out, std::size_t readAhead = kWindow);
+
+    // True when the last read met a system error: it then gave only what was read before the
+    // error, so a reader that must tell a short file from a failing one asks here.
+    bool LastReadFailed() const { return failed_; }
+
+    // The system reads issued since Open: what the buffers save.
+    std::size_t SystemReads() const { return systemReads_; }
+
 private:
-    struct Window {
-        std::int64_t start = 0;
-        std::vector<std::uint8_t> bytes;
+    struct Buffer {
+        std::uint64_t start = 0;
+        std::size_t length = 0;
+        std::vector<std::uint8_t> bytes; // at least length long; kept between refills
         bool loaded = false;
-        bool Covers(std::int64_t off, std::size_t n) const {
-            return loaded && off >= start &&
-                   off - start + static_cast<std::int64_t>(n) <= static_cast<std::int64_t>(bytes.size());
+        bool Covers(std::uint64_t pos, std::size_t n) const {
+            return loaded && pos >= start && pos - start <= length && n <= length - (pos - start);
+        }
+        ByteView From(std::uint64_t pos, std::size_t n) const {
+            return ByteView(bytes.data(), length).sub(static_cast<std::size_t>(pos - start), n);
         }
     };
-    std::int64_t RawRead(std::int64_t off, std::size_t n, std::uint8_t* dst);
-    bool Load(Window& w, std::int64_t start, std::size_t n);
+    // The buffer that holds [pos, pos + n) after loading what is missing; n is within the file.
+    const Buffer& Serve(std::uint64_t pos, std::size_t n, std::size_t readAhead);
+    void Load(Buffer& b, std::uint64_t start, std::size_t n);
 
     int fd_ = -1;
-    std::int64_t size_ = 0;
-    Window head_, tail_, window_;
+    std::uint64_t size_ = 0;
+    bool failed_ = false;
+    std::size_t systemReads_ = 0;
+    Buffer head_, tail_, window_;
+};
+
+// A read position over a MediaFile, as a stream reader moves: reads advance it, seeks and skips
+// may go past the end (the next read then fails).
+class ReadCursor {
+public:
+    explicit ReadCursor(MediaFile& file, std::uint64_t pos = 0) : file_(file), pos_(pos) {}
+
+    std::uint64_t Pos() const { return pos_; }
+    void Seek(std::uint64_t pos) { pos_ = pos; }
+    void Skip(std::uint64_t n) { pos_ = n > UINT64_MAX - pos_ ? UINT64_MAX : pos_ + n; }
+
+    // Exactly n bytes, or false (the position is then unchanged). The view stays valid until the
+    // next read of the file.
+    bool Read(std::size_t n, ByteView& out);
+    bool U8(std::uint8_t& v);
+    bool LE16(std::uint16_t& v);
+    bool LE32(std::uint32_t& v);
+    bool LE64(std::uint64_t& v);
+
+private:
+    MediaFile& file_;
+    std::uint64_t pos_;
 };
 
 } // namespace qv

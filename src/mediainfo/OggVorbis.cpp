@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "mediainfo/ReaderFile.h"
+#include "mediainfo/MediaFile.h"
 #include "mediainfo/ReaderUtil.h"
 #include "platform/TextCodec.h"
 
@@ -61,7 +61,7 @@ constexpr VendorVersion kVendorVersions[] = {
 // segment tables, and the packet ends with the first segment shorter than 255 bytes.
 class PacketReader {
 public:
-    PacketReader(ReaderFile& file, std::uint64_t firstPage) : file_(file), nextPage_(firstPage) {}
+    PacketReader(MediaFile& file, std::uint64_t firstPage) : file_(file), nextPage_(firstPage) {}
 
     bool Read(std::size_t n, std::string& out) {
         out.clear();
@@ -118,7 +118,7 @@ private:
         return true;
     }
 
-    ReaderFile& file_;
+    MediaFile& file_;
     std::uint64_t nextPage_;
     std::vector<std::uint8_t> lacing_;
     std::size_t seg_ = 0;
@@ -171,7 +171,7 @@ void ReadComments(PacketReader& packet, std::array<std::string, fCount>& fields)
 // The granule position of the last page: a backward search for "OggS" that starts 10 bytes
 // before the end and covers the 50 windows of 241 bytes the format's tools have always used
 // (clipped to the file's start).
-std::uint32_t LastGranule(ReaderFile& file) {
+std::uint32_t LastGranule(MediaFile& file) {
     constexpr std::uint64_t kFirst = 10, kReach = 241 * 50 + 10;
     std::uint64_t end = file.Size();
     if (end < kFirst + 4) return 0;
@@ -187,7 +187,7 @@ std::uint32_t LastGranule(ReaderFile& file) {
 
 bool TOggVorbis::Read(const std::string& fileName) {
     Reset();
-    ReaderFile file;
+    MediaFile file;
     if (!file.Open(fileName)) return false;
     fileSize_ = file.Size();
 

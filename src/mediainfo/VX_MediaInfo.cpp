@@ -57,26 +57,26 @@ bool CollectMediaInfo(TMediaInfoRec& record, const std::string& fileName, bool f
 bool ReadWaveInfo(const std::string& fileName, TMediaInfoRec& record) {
     MediaFile file;
     if (!file.Open(fileName)) throw MediaFileError(fileName + ": " + std::strerror(errno));
-    std::uint8_t head[44];
-    if (file.ReadAt(0, sizeof head, head) != static_cast<std::int64_t>(sizeof head)) return false;
-    const ByteView h(head, sizeof head);
+    ByteView h;
+    if (!file.ReadExact(0, 44, h)) return false;
     if (!h.matches(8, "WAVE")) return false;
 
     // The canonical 44-byte layout is the default; the chunks say where the format and the data
     // really are (writers put LIST and other chunks first, and WAVE_FORMAT_EXTENSIBLE has a
     // longer format chunk).
     std::uint8_t fmt[16];
-    std::memcpy(fmt, head + 20, 16);
+    std::memcpy(fmt, h.data() + 20, 16);
     std::int64_t dataSize = h.le32(40);
     bool fmtFound = false, dataFound = false;
-    const std::int64_t size = file.Size();
-    std::uint8_t ch[8];
+    const std::int64_t size = static_cast<std::int64_t>(file.Size());
     for (std::int64_t pos = 12; pos + 8 <= size && !(fmtFound && dataFound);) {
-        if (file.ReadAt(pos, 8, ch) != 8) break;
-        const ByteView c(ch, 8);
+        ByteView c;
+        if (!file.ReadExact(static_cast<std::uint64_t>(pos), 8, c)) break;
         const std::int64_t len = c.le32(4);
         if (!fmtFound && c.matches(0, "fmt ") && len >= 16) {
-            if (file.ReadAt(pos + 8, 16, fmt) != 16) break;
+            ByteView f;
+            if (!file.ReadExact(static_cast<std::uint64_t>(pos) + 8, 16, f)) break;
+            std::memcpy(fmt, f.data(), 16);
             fmtFound = true;
         } else if (!dataFound && c.matches(0, "data")) {
             // A streaming writer leaves the size open (0xFFFFFFFF): the data runs to the end.

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "mediainfo/ReaderFile.h"
+#include "mediainfo/MediaFile.h"
 #include "mediainfo/ReaderUtil.h"
 #include "platform/TextCodec.h"
 
@@ -103,7 +103,7 @@ bool ReadExtendedContentDescription(ReadCursor& c, FileData& data) {
     return true;
 }
 
-bool ReadFileData(ReaderFile& file, FileData& data) {
+bool ReadFileData(MediaFile& file, FileData& data) {
     ReadCursor c(file);
     ByteView guid;
     if (!c.Read(16, guid)) return false;
@@ -148,7 +148,7 @@ bool IsValidData(const FileData& d) {
 
 bool TWMAfile::Read(const std::string& fileName) {
     Reset();
-    ReaderFile file;
+    MediaFile file;
     if (!file.Open(fileName)) return false;
     FileData data;
     data.fileSize = file.Size();

@@ -314,7 +314,7 @@ TEST(AviReader, ChunkScanLimits) {
     Bytes items;
     for (int i = 0; i < 60; ++i)
         Append(items, Chunk("IART", Text("a" + std::to_string(i))));
-    ReaderFile file;
+    MediaFile file;
     ASSERT_TRUE(file.Open(WriteBytes("many.avi", SmallAvi(Info(items)))));
     TTagList list;
     EXPECT_TRUE(ScanChunks(file, list));
