@@ -114,8 +114,11 @@ bool ReadFileData(MediaFile& file, FileData& data) {
     c.Skip(2);
     for (std::uint32_t i = 0; i < objectCount; ++i) {
         std::uint64_t start = c.Pos();
-        std::uint32_t size = 0;
-        if (!c.Read(16, guid) || !c.LE32(size)) return false;
+        // GUID and size in one read: a second read could refill the buffer the GUID lies in.
+        ByteView header;
+        if (!c.Read(20, header)) return false;
+        guid = header.sub(0, 16);
+        const std::uint32_t size = header.le32(16);
         // A size below the object's own header would not move the walk forward.
         if (size < kMinObjectSize) break;
         if (IsGuid(guid, kFilePropertiesObject)) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "ReaderFixtures.h"
+#include "mediainfo/MediaFile.h"
 #include "platform/TextCodec.h"
 
 namespace qv {
@@ -169,6 +170,31 @@ TEST(WmaReader, NonTextDescriptorsArePassedByTheirOwnLength) {
     EXPECT_EQ(rec.Comment, "New comment"); // the later object replaces the description
     EXPECT_EQ(rec.Source, "0");
     EXPECT_EQ(rec.Product, std::string(49, 'a')); // never half of a UTF-8 character
+}
+
+// Object headers wherever the file's read buffers end: one whose GUID crosses the end of the
+// first 8 KiB, and one whose GUID ends exactly where a read window ends, so that its size field
+// needs the next window.
+TEST(WmaReader, ObjectHeadersAtTheEndsOfReadBuffers) {
+    constexpr Guid kPadding = {0x74, 0xD4, 0x06, 0x18, 0xDF, 0xCA, 0x09, 0x45,
+                               0xA4, 0xBA, 0x9A, 0xAB, 0xCB, 0x96, 0xAA, 0xE8};
+    auto padding = [&](std::size_t from, std::size_t to) {
+        return Object(kPadding, Bytes(to - from - 24, 0));
+    };
+    const Bytes props = FilePropertiesObject({});
+    const Bytes stream = StreamPropertiesObject(2, 44100, 16000);
+    const std::size_t first = 30 + props.size() + stream.size();
+    const std::size_t acrossHead = MediaFile::kHeadCache - 12;
+    const std::size_t atWindowEnd = acrossHead + MediaFile::kWindow - 16;
+    // The audio after the header keeps the tail of the file away from the header.
+    Bytes bytes =
+        Cat(HeaderObject({props, stream, padding(first, acrossHead), padding(acrossHead, atWindowEnd),
+                          ContentDescriptionObject("Title", "Author", "")}),
+            Bytes(64 * 1024, 0x55));
+    TMediaInfoRec rec;
+    ASSERT_TRUE(ReadWmaInfo(WriteBytes("buffer-ends.wma", bytes), rec));
+    EXPECT_EQ(rec.Title, "Title");
+    EXPECT_EQ(rec.Artist, "Author");
 }
 
 TEST(WmaReader, FilesOutsideTheValidRangesLeaveTheRecordUntouched) {
