@@ -268,8 +268,15 @@ bool TVXList::LoadFromFile(const std::string& fileName) {
     if (OnBeforeLoad) OnBeforeLoad(*this, allow);
     if (!allow) return false;
     // Read first: a file that cannot be read leaves the list as it was.
-    Items_ =
-        ReadPlaylistFile(fileName, [this](const std::string& path) { return MakeFileEntry(path, false); });
+    Items_ = ReadPlaylistFile(fileName, [this](const std::string& path) -> std::optional<std::string> {
+        // A listed file that a reader cannot open is passed over like a missing one, so that one
+        // locked file does not cost the whole playlist.
+        try {
+            return MakeFileEntry(path, false);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    });
     if (!Items_.empty()) {
         FilePath = fileName;
         Name = ListName(fileName);

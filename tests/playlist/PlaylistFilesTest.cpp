@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "TestSupport.h"
+#include "mediainfo/VX_MediaInfo.h"
 #include "platform/FileSys.h"
 #include "playlist/PlaylistFiles.h"
 #include "playlist/VXPlayList.h"
@@ -137,6 +138,22 @@ TEST_F(PlaylistFilesTest, M3uReadingRules) {
     ASSERT_TRUE(list.LoadFromFile(Load("lists/utf.m3u8", "#EXTINF:1,Ünïcode\nsong.mp3\n")));
     EXPECT_EQ(list.Items(), Lines{song + "|Ünïcode|1"});
     EXPECT_EQ(list.Format, pfM3U);
+}
+
+// The WAV and AC3 readers raise an error for a file they cannot open (a file locked or being
+// written). In a playlist such a file is skipped like a missing one; the other entries load.
+TEST_F(PlaylistFilesTest, AListedFileThatCannotBeOpenedIsSkipped) {
+    const std::string song = dir.write("song.mp3");
+    const std::string locked = dir.write("locked.wav");
+    list.CollectInfo = [&](TMediaInfoRec&, const std::string& name) -> bool {
+        if (name == locked) throw MediaFileError(name + ": Permission denied");
+        return true;
+    };
+    const std::string m3u = Load("plain.m3u", "locked.wav\r\nsong.mp3\r\n");
+    bool loaded = false;
+    EXPECT_NO_THROW(loaded = list.LoadFromFile(m3u));
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(list.Items(), Lines{song + "|" + std::string(NamePart(dir.path())) + " - song|0"});
 }
 
 TEST_F(PlaylistFilesTest, RelativeNamesComeFromThePlaylistsFolderFirst) {
