@@ -1,6 +1,6 @@
 // The playlist model: adding, deleting, moving, the current entry, sorting, the backup and the
-// events. File information comes from records built here, so the tests do not depend on which
-// media readers exist.
+// events. Most cases take the file information from records built here; one group runs the real
+// information collector over files made by the test and by encoders.
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
@@ -8,7 +8,9 @@
 #include <set>
 #include <stdexcept>
 
+#include "ReaderFixtures.h"
 #include "TestSupport.h"
+#include "mediainfo/VX_MediaInfo.h"
 #include "playlist/VXPlayList.h"
 
 namespace qv {
@@ -431,6 +433,61 @@ TEST_F(PlayListTest, UpdateLockSilencesChanges) {
     list.Delete(0);
     EXPECT_EQ(changes, 0);
     EXPECT_TRUE(indexEvents.empty());
+}
+
+// AddFile and the plain lines of an M3U file with the real information collector: the title is
+// the tags' artist and title (or the folder and file names), the length the first stream's
+// duration in whole seconds, and the information is read in fast mode.
+TEST(PlayListWithTheCollector, TitlesAndLengthsComeFromTheFilesInformation) {
+    test::TempDir dir;
+    // 8 kHz mono 8-bit PCM: a data byte lasts 1/8000 s.
+    auto wav = [&](const std::string& name, std::uint32_t dataBytes) {
+        test::Bytes b = test::Text("RIFF");
+        test::Append(b, test::LE32(36 + dataBytes));
+        test::Append(b, test::Text("WAVEfmt "));
+        test::Append(b, test::LE32(16));
+        for (std::uint16_t v : {1, 1})
+            test::Append(b, test::LE16(v));
+        for (std::uint32_t v : {8000u, 8000u})
+            test::Append(b, test::LE32(v));
+        for (std::uint16_t v : {1, 8})
+            test::Append(b, test::LE16(v));
+        test::Append(b, test::Text("data"));
+        test::Append(b, test::LE32(dataBytes));
+        b.resize(b.size() + dataBytes, 0x80);
+        return dir.write(name, b);
+    };
+    const std::string half = wav("Band/tone.one.wav", 20000); // 2.5 s
+    const std::string longer = wav("Band/long.wav", 28004);   // 3.5005 s
+    const std::string mp3 = test::FixturePath("lame-cbr-id3.mp3");
+    // INFO tags that only a full (slow) AVI read sees.
+    const std::string avi = dir.write("Films/tagged.avi", "");
+    ASSERT_TRUE(test::Ffmpeg({"-f", "lavfi", "-i", "testsrc=size=64x48:rate=10:duration=2", "-c:v", "mpeg4",
+                              "-metadata", "title=Slow Title", "-metadata", "artist=Slow Artist", avi}));
+    TMediaInfoRec full;
+    ASSERT_TRUE(CollectMediaInfo(full, avi, false));
+    ASSERT_EQ(full.Title, "Slow Title");
+
+    struct Case {
+        std::string file, entry;
+    } cases[] = {
+        {half, half + "|Band - tone|2"}, // halves round to even
+        {longer, longer + "|Band - long|4"},
+        {mp3, mp3 + "|CBR Artist - CBR Title|3"},
+        {avi, avi + "|Films - tagged|2"}, // fast mode: the names stand in for the tags
+    };
+    std::string m3u;
+    std::vector<std::string> entries;
+    for (const Case& c : cases) {
+        TVXList list;
+        ASSERT_EQ(list.AddFile(c.file, false, false), 0) << c.file;
+        EXPECT_EQ(list.Items()[0], c.entry);
+        m3u += c.file + "\r\n";
+        entries.push_back(c.entry);
+    }
+    TVXList list;
+    ASSERT_TRUE(list.LoadFromFile(dir.write("plain.m3u", m3u)));
+    EXPECT_EQ(list.Items(), entries);
 }
 
 TEST(PlayableFiles, TheListsOwnExtensions) {

@@ -70,10 +70,22 @@ TEST_F(PlaylistToolTest, ScanAddsTheMediaFilesUnderAFolder) {
     dir.write("music/empty.wav", "");
     EXPECT_EQ(Tool(dir.path(), {"scan", "music", "-r", "-o", "all.crv", "--no-info"}).status, 0);
     EXPECT_EQ(test::Slurp(dir.file("all.crv")), dir.file("music/a.ogg") + "|music - a|0\r\n" +
-                                                            dir.file("music/Band/b.mp3") + "|Band - b|0\r\n");
+                                                    dir.file("music/Band/b.mp3") + "|Band - b|0\r\n");
     EXPECT_EQ(Tool(dir.path(), {"scan", dir.file("music"), "-o", "top.m3u", "--no-info"}).status, 0);
     EXPECT_EQ(test::Slurp(dir.file("top.m3u")),
               "#EXTM3U\r\n#EXTINF:0,music - a\r\n" + dir.file("music/a.ogg") + "\r\n");
+}
+
+// Without --no-info each file's information gives its entry: the canonical WAV header of a
+// 3-second file of 8 kHz mono 8-bit PCM.
+TEST_F(PlaylistToolTest, ScanReadsTheFilesInformation) {
+    std::string wav("RIFF\0\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0data"
+                    "\xc0\x5d\0\0",
+                    44);
+    wav.resize(44 + 24000, '\x80');
+    const std::string file = dir.write("music/Band/tone.wav", wav);
+    EXPECT_EQ(Tool(dir.path(), {"scan", "music", "-r", "-o", "all.crv"}).status, 0);
+    EXPECT_EQ(test::Slurp(dir.file("all.crv")), file + "|Band - tone|3\r\n");
 }
 
 TEST_F(PlaylistToolTest, FailuresExitNonZeroAndWriteNothing) {
