@@ -2,6 +2,7 @@
 // events. Most cases take the file information from records built here; one group runs the real
 // information collector over files made by the test and by encoders.
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -228,6 +229,32 @@ TEST_F(PlayListTest, DeleteMovesTheCurrentEntryAsThePaneExpects) {
         EXPECT_EQ(indexEvents, c.events) << c.current << " " << c.deleted;
         EXPECT_EQ(list.Modified, c.expectCount == 2);
         EXPECT_EQ(changes, c.expectCount == 2 ? 1 : 0);
+    }
+}
+
+// The pane redraws on OnChange and moves its selection on OnIndexChange; each operation raises
+// them in its own order.
+TEST_F(PlayListTest, EventsComeInTheOrderOfEachOperation) {
+    struct Case {
+        const char* what;
+        std::function<void(TVXList&)> run;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"add and select", [](TVXList& l) { l.AddFile("/m/d.mp3", false, true); }, {"index 3", "change"}},
+        {"delete before the current entry", [](TVXList& l) { l.Delete(0); }, {"change", "index 0"}},
+        {"move", [](TVXList& l) { l.Move(0, 1); }, {"change"}},
+        {"sort", [](TVXList& l) { l.Sort(); }, {"change", "index 0"}},
+        {"restore", [](TVXList& l) { l.RestoreBackup(); }, {"change"}},
+    };
+    std::vector<std::string> events;
+    list.OnChange = [&](TVXList&) { events.push_back("change"); };
+    list.OnIndexChange = [&](TVXList&, int i) { events.push_back("index " + std::to_string(i)); };
+    for (const Case& c : cases) {
+        Fill({"/m/a.mp3|A|1", "/m/b.mp3|B|2", "/m/c.mp3|C|3"}, 2);
+        list.MakeBackup();
+        events.clear();
+        c.run(list);
+        EXPECT_EQ(events, c.events) << c.what;
     }
 }
 
