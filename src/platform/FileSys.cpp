@@ -1,6 +1,8 @@
 #include "platform/FileSys.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -112,8 +114,17 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, std::string
         if (error) *error = std::string(what) + " " + path + ": " + std::strerror(errno);
         return false;
     };
-    std::string dir(DirPart(path));
-    std::string tmpl = dir + "." + std::string(NamePart(path)) + ".XXXXXX";
+    // A link is kept a link: the file it points to is the one replaced (settings and playlists
+    // are often links into a dotfiles folder).
+    std::string target = path;
+    char resolved[PATH_MAX];
+    struct stat lst;
+    if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode) && ::realpath(path.c_str(), resolved))
+        target = resolved;
+    // A file we may not write stays as it is, although the folder would let us replace it.
+    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return fail("cannot write");
+    std::string dir(DirPart(target));
+    std::string tmpl = dir + "." + std::string(NamePart(target)) + ".XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
@@ -122,7 +133,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, std::string
 
     struct stat st;
     mode_t mode;
-    if (::stat(path.c_str(), &st) == 0) {
+    if (::stat(target.c_str(), &st) == 0) {
         mode = st.st_mode & 07777;
     } else {
         mode_t mask = ::umask(0);
@@ -143,7 +154,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, std::string
         errno = EIO;
         return fail("interrupted before replacing");
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (::rename(tmp.c_str(), target.c_str()) != 0) {
         int saved = errno;
         ::unlink(tmp.c_str());
         errno = saved;

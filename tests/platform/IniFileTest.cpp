@@ -189,3 +189,32 @@ TEST(IniRead, ByteOrderMarkAndBrokenLinesAreHarmless) {
 
 } // namespace
 } // namespace qv
+
+namespace qv {
+namespace {
+
+TEST(AtomicWrite, ALinkStaysALinkAndItsTargetIsReplaced) {
+    test::TempDir dir;
+    const std::string real = dir.write("dotfiles/Quorvista.ini", "[S]\nK=1\n");
+    const std::string link = dir.file("Quorvista.ini");
+    ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+    ASSERT_TRUE(ini::WriteString(link, "S", "K", "2"));
+    struct stat st;
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(test::Slurp(real), "[S]\nK=2\n");
+}
+
+TEST(AtomicWrite, AFileWeMayNotWriteIsLeftAlone) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    test::TempDir dir;
+    const std::string f = dir.write("ro.m3u", "#EXTM3U\n");
+    ::chmod(f.c_str(), 0444);
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomic(f, "replaced", &error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos);
+    EXPECT_EQ(test::Slurp(f), "#EXTM3U\n");
+}
+
+} // namespace
+} // namespace qv
