@@ -65,6 +65,26 @@ TEST(IniRead, IntegersReadLikeTheProfileIntFunction) {
     EXPECT_EQ(ini::ReadInt(dir.file("none.ini"), "S", "K", 5), 5);
 }
 
+TEST(IniRead, APairOfMatchingQuotesAroundAValueIsDropped) {
+    struct Case {
+        const char *stored, *expected;
+    } cases[] = {
+        {"\"Spielen \"", "Spielen "}, // quotes keep the spaces that trimming would take
+        {"' x '", " x "},
+        {"\"\"", ""},
+        {"\"open", "\"open"}, // no closing quote
+        {"\"mixed'", "\"mixed'"},
+        {"\"", "\""},
+        {"a \"b\"", "a \"b\""}, // quotes inside are text
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const std::string f = dir.write("q.ini", std::string("[S]\nK=") + c.stored + "\n");
+        EXPECT_EQ(ini::ReadString(f, "S", "K", "<none>"), c.expected);
+    }
+}
+
 TEST(IniRead, LongValuesAreCutAt2047BytesOnACharacterBoundary) {
     test::TempDir dir;
     // 2046 ASCII bytes and then a two-byte character: it would end at byte 2048, so it goes.
