@@ -176,6 +176,10 @@ private:
 template <class Edit> bool Modify(const std::string& file, Edit edit) {
     FolderLock lock(file);
     auto content = ReadWholeFile(file);
+    // Only a missing file starts empty: one that exists but cannot be read (another user's,
+    // a read error) must not be replaced by a file holding nothing but this change.
+    struct stat st;
+    if (!content && ::stat(file.c_str(), &st) == 0) return false;
     Document doc = content ? Parse(*content) : Document{};
     if (!edit(doc)) return true; // nothing to change
     return WriteFileAtomic(file, Serialize(doc));

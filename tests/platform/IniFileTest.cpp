@@ -182,6 +182,32 @@ TEST(IniWrite, AnInterruptedWriteLeavesTheOldFileIntact) {
     EXPECT_EQ(ini::ReadInt(f, "S", "K", 0), 1);
 }
 
+TEST(IniWrite, AFileThatCannotBeReadIsNotReplaced) {
+    test::TempDir dir;
+    const std::string original = "[S]\nA=1\nB=2\n";
+    const std::string f = dir.write("locked.ini", original);
+    // The writer runs as a user who may write the folder but not read the file (root reads
+    // everything, so a root test run drops to "nobody" in the child).
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0 &&
+            (::chown(dir.path().c_str(), 65534, 65534) != 0 || ::chown(f.c_str(), 65534, 65534) != 0 ||
+             ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        struct stat st;
+        if (::chmod(f.c_str(), 0200) != 0 || ::stat(f.c_str(), &st) != 0) ::_exit(2);
+        const bool wrote = ini::WriteString(f, "S", "C", "3");
+        ::_exit(wrote ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::chmod(f.c_str(), 0600);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot set up an unreadable file here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write reported success";
+    EXPECT_EQ(test::Slurp(f), original);
+}
+
 TEST(IniWrite, KeepsThePermissionBitsOfTheFile) {
     test::TempDir dir;
     const std::string f = dir.write("p.ini", "[S]\nK=1\n");
