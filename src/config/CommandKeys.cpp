@@ -136,6 +136,7 @@ void AddKeyAndShift(Entries& out, const TCommandKey& e) {
 
 bool Match(int key, std::uint8_t shift, const CommandRunner& exec, bool quickView) {
     const std::uint16_t wanted = ShortCutValue(key, shift);
+    if (wanted == 0) return false;
     for (const TCommandKey& e : CommandKeys) {
         if (e.SystemKey != 0 || e.Key == 0) continue;
         if (ShortCutValue(e.Key, e.Shift) != wanted) continue;
@@ -232,7 +233,10 @@ std::string ShortCutText(int key, std::uint8_t shift) {
 }
 
 std::uint16_t ShortCutValue(int key, std::uint8_t shift) {
-    std::uint16_t v = static_cast<std::uint16_t>(key & 0xFF);
+    // A code that does not fit the low byte is no shortcut; cutting it to its low byte would
+    // make a hand-edited 321 act as "A".
+    if (key <= 0 || key > 0xFF) return 0;
+    std::uint16_t v = static_cast<std::uint16_t>(key);
     if (shift & ssShift) v |= 0x2000;
     if (shift & ssCtrl) v |= 0x4000;
     if (shift & ssAlt) v |= 0x8000;

@@ -50,7 +50,8 @@ std::uint8_t ParseShiftText(std::string_view text);
 std::string KeyName(int key); // "" for none or a lone modifier
 std::string ShortCutText(int key, std::uint8_t shift);
 
-// The usual 16-bit shortcut value: key code + 0x2000 Shift + 0x4000 Ctrl + 0x8000 Alt.
+// The usual 16-bit shortcut value: key code + 0x2000 Shift + 0x4000 Ctrl + 0x8000 Alt; 0 (none)
+// for a key code outside 1..255.
 std::uint16_t ShortCutValue(int key, std::uint8_t shift);
 
 using CommandRunner = std::function<bool(int code, int param)>;

@@ -127,7 +127,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, std::string
     std::string tmpl = dir + "." + std::string(NamePart(target)) + ".XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
-    int fd = ::mkstemp(name.data());
+    int fd = ::mkostemp(name.data(), O_CLOEXEC); // not inherited by a program started meanwhile
     if (fd < 0) return fail("cannot create a temporary file beside");
     std::string tmp(name.data());
 

@@ -176,6 +176,10 @@ private:
 template <class Edit> bool Modify(const std::string& file, Edit edit) {
     FolderLock lock(file);
     auto content = ReadWholeFile(file);
+    // Only a missing file starts empty: one that exists but cannot be read (another user's,
+    // a read error) must not be replaced by a file holding nothing but this change.
+    struct stat st;
+    if (!content && ::stat(file.c_str(), &st) == 0) return false;
     Document doc = content ? Parse(*content) : Document{};
     if (!edit(doc)) return true; // nothing to change
     return WriteFileAtomic(file, Serialize(doc));
@@ -197,7 +201,12 @@ std::optional<std::string> ReadValue(const std::string& file, std::string_view s
     if (!range) return std::nullopt;
     auto idx = FindKey(*doc, *range, key);
     if (!idx) return std::nullopt;
-    return std::string(Utf8Cut(doc->lines[*idx].value, kMaxValueLength));
+    // A value wrapped in a pair of matching quotes comes back without them, as the profile
+    // functions give it: translators quote texts to keep their leading or trailing spaces.
+    std::string_view v = doc->lines[*idx].value;
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    return std::string(Utf8Cut(v, kMaxValueLength));
 }
 
 std::string ReadString(const std::string& file, std::string_view section, std::string_view key,

@@ -1,6 +1,7 @@
 // Ini ("profile") files with the rules the player's settings were written for:
 //  - section and key names compare without ASCII letter case; the first match wins;
-//  - values are trimmed; a read returns at most 2047 bytes (never half a UTF-8 character);
+//  - values are trimmed, and a value in a pair of matching quotes ("..." or '...') is read
+//    without them; a read returns at most 2047 bytes (never half a UTF-8 character);
 //  - integers read like the profile-int function: optional sign and leading digits ("abc" is 0,
 //    an empty value gives the default);
 //  - a write keeps every other line, comment and the order of the file, creates the file when

@@ -100,6 +100,12 @@ TEST_F(CommandTable, KeysMatchWindowEntriesOnly) {
     EXPECT_TRUE(MatchKeyCommand(27, 0, exec));
     EXPECT_FALSE(MatchQuickKeyCommand(27, 0, exec)); // the quick view does not take Exit
     EXPECT_TRUE(MatchQuickKeyCommand('M', 0, exec));
+    // Codes beyond one byte are no shortcut: neither a stored one nor a pressed one may pass
+    // for the key of its low byte.
+    CommandKeys[18].Key = 'M' + 0x100;
+    EXPECT_FALSE(MatchKeyCommand('M', 0, exec));
+    EXPECT_EQ(CommandShortCut(405), 0);
+    EXPECT_FALSE(MatchKeyCommand('C' + 0x100, ssCtrl, exec));
     EXPECT_EQ(ran, (std::vector<int>{350, 351, 10, 405}));
 }
 

@@ -32,13 +32,15 @@ TEST_F(Language, BuiltInTexts) {
 }
 
 TEST_F(Language, TheLanguageFileOverridesEmptiesAndFallsBack) {
-    dir.write("plugins/quorvista/Quorvista.lng", "[Deutsch]\n10=Beenden\n2102=\n8101=Standard\n"
-                                                 "[Other]\n11=Anders\n");
+    dir.write("plugins/quorvista/Quorvista.lng",
+              "[Deutsch]\n10=Beenden\n2102=\n8101=Standard\n301=\"Spielen \"\n"
+              "[Other]\n11=Anders\n");
     LanguageName = "Deutsch";
     EXPECT_EQ(LangText(10), "Beenden");
     EXPECT_EQ(LangText(2102), "");   // present and empty: empty, not the built-in text
     EXPECT_EQ(LangText(11), "Open"); // missing key: built-in
     EXPECT_EQ(LangText(8101), "Standard");
+    EXPECT_EQ(LangText(301), "Spielen "); // quoted to keep its trailing space
     EXPECT_EQ(LangText(8111), "Default"); // the same English text, translated separately
     EXPECT_EQ(LangText(4999), "Captin ID 4999");
     LanguageName = "default";

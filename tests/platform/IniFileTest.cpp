@@ -65,6 +65,26 @@ TEST(IniRead, IntegersReadLikeTheProfileIntFunction) {
     EXPECT_EQ(ini::ReadInt(dir.file("none.ini"), "S", "K", 5), 5);
 }
 
+TEST(IniRead, APairOfMatchingQuotesAroundAValueIsDropped) {
+    struct Case {
+        const char *stored, *expected;
+    } cases[] = {
+        {"\"Spielen \"", "Spielen "}, // quotes keep the spaces that trimming would take
+        {"' x '", " x "},
+        {"\"\"", ""},
+        {"\"open", "\"open"}, // no closing quote
+        {"\"mixed'", "\"mixed'"},
+        {"\"", "\""},
+        {"a \"b\"", "a \"b\""}, // quotes inside are text
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const std::string f = dir.write("q.ini", std::string("[S]\nK=") + c.stored + "\n");
+        EXPECT_EQ(ini::ReadString(f, "S", "K", "<none>"), c.expected);
+    }
+}
+
 TEST(IniRead, LongValuesAreCutAt2047BytesOnACharacterBoundary) {
     test::TempDir dir;
     // 2046 ASCII bytes and then a two-byte character: it would end at byte 2048, so it goes.
@@ -160,6 +180,32 @@ TEST(IniWrite, AnInterruptedWriteLeavesTheOldFileIntact) {
     SetAtomicWriteCrashBeforeRename(false);
     EXPECT_EQ(test::Slurp(f), original);
     EXPECT_EQ(ini::ReadInt(f, "S", "K", 0), 1);
+}
+
+TEST(IniWrite, AFileThatCannotBeReadIsNotReplaced) {
+    test::TempDir dir;
+    const std::string original = "[S]\nA=1\nB=2\n";
+    const std::string f = dir.write("locked.ini", original);
+    // The writer runs as a user who may write the folder but not read the file (root reads
+    // everything, so a root test run drops to "nobody" in the child).
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0 &&
+            (::chown(dir.path().c_str(), 65534, 65534) != 0 || ::chown(f.c_str(), 65534, 65534) != 0 ||
+             ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        struct stat st;
+        if (::chmod(f.c_str(), 0200) != 0 || ::stat(f.c_str(), &st) != 0) ::_exit(2);
+        const bool wrote = ini::WriteString(f, "S", "C", "3");
+        ::_exit(wrote ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::chmod(f.c_str(), 0600);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot set up an unreadable file here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write reported success";
+    EXPECT_EQ(test::Slurp(f), original);
 }
 
 TEST(IniWrite, KeepsThePermissionBitsOfTheFile) {
