@@ -131,9 +131,11 @@ std::string Utf8OrLatin1(std::string_view s) {
 std::size_t Utf8CutLength(std::string_view s, std::size_t maxBytes) {
     if (s.size() <= maxBytes) return s.size();
     std::size_t n = maxBytes;
-    // Step back over continuation bytes to the lead byte of the sequence that would be split.
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
+    // Step back over continuation bytes to the lead byte of the sequence that would be split; a
+    // sequence has at most three of them, so a longer run is not UTF-8 and is cut where it is.
+    for (int back = 0; back < 3 && n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80; ++back)
         --n;
+    if ((static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) return maxBytes;
     return n;
 }
 
