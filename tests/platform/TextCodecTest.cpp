@@ -43,6 +43,8 @@ TEST(TextCodec, CutsNeverSplitACharacter) {
     } cases[] = {{0, 0}, {2, 2}, {3, 2}, {4, 4}, {5, 4}, {6, 4}, {7, 7}, {50, 7}};
     for (const Case& c : cases)
         EXPECT_EQ(Utf8CutLength(s, c.max), c.expected) << c.max;
+    // Not UTF-8: a long run of continuation bytes is cut where the limit says, not emptied.
+    EXPECT_EQ(Utf8CutLength(std::string(10, '\x80'), 6), 6u);
 }
 
 TEST(TextCodec, Latin1IsConvertedAndValidUtf8IsKept) {
