@@ -116,11 +116,20 @@ std::string GetSettingsPath(const std::string& defaultDir, std::string_view keyN
     return result;
 }
 
+std::string LibraryFileName(std::string_view moduleFile) {
+    std::string_view name = NamePart(moduleFile);
+    // Programs that link the player's code (the tools, the tests) name their files after the
+    // plug-in; the plug-in itself after its own file name, whatever it was renamed to.
+    if (name.size() > 4 && AsciiIEquals(name.substr(name.size() - 4), ".wlx")) return std::string(name);
+    return std::string(kLibraryFileName);
+}
+
 void ComputeSettingsPaths() {
     PluginDir = ModuleDir();
-    LanguageFile = PluginDir + WithExtension(kLibraryFileName, ".lng");
+    const std::string library = LibraryFileName(ModuleFile());
+    LanguageFile = PluginDir + WithExtension(library, ".lng");
     SettingsDir = GetSettingsPath(PluginDir, "Quorvista", "");
-    SettingsFile = JoinPath(SettingsDir, WithExtension(kLibraryFileName, ".ini"));
+    SettingsFile = JoinPath(SettingsDir, WithExtension(library, ".ini"));
 }
 
 void ComputeDefaultPlaylistFile() {

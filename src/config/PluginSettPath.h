@@ -24,6 +24,9 @@ extern std::string DefaultPlaylistFile; // $XDG_DATA_HOME/quorvista/quorvista.cr
 extern std::string ContentPluginFile;   // set by ContentPluginAvailable
 
 void ComputeSettingsPaths();
+// The file name the language and settings files are named after: the plug-in's own file name,
+// or "Quorvista.wlx" for a program that links the code.
+std::string LibraryFileName(std::string_view moduleFile);
 void ComputeDefaultPlaylistFile();
 
 // The settings folder by the SETTS_MODE rule; created (one level) when missing.

@@ -20,6 +20,13 @@ TEST_F(SettingsLocation, WithoutRegistryValuesTheSettingsLiveBesideThePlugin) {
     EXPECT_EQ(LanguageFile, plugin + "Quorvista.lng");
 }
 
+TEST(SettingsFileNames, FollowThePluginsOwnName) {
+    EXPECT_EQ(LibraryFileName("/usr/lib/doublecmd/plugins/wlx/quorvista/Quorvista.wlx"), "Quorvista.wlx");
+    EXPECT_EQ(LibraryFileName("/home/me/plugins/QV-test.WLX"), "QV-test.WLX");
+    EXPECT_EQ(LibraryFileName("/usr/bin/quorvista-info"), "Quorvista.wlx");
+    EXPECT_EQ(LibraryFileName(""), "Quorvista.wlx");
+}
+
 TEST_F(SettingsLocation, ModesOfTheRegistryValue) {
     const std::string chosen = dir.file("chosen");
     CreateDirs(chosen);
