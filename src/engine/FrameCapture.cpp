@@ -46,8 +46,9 @@ public:
         }
     }
 
-    bool Open(const std::string& fileName) {
+    bool Open(const std::string& fileName, const TFrameSizer& sizer = {}) {
         if (!EnsureGStreamer() || !FilePresent(fileName)) return false;
+        sizer_ = sizer;
         deadline_ = g_get_monotonic_time() + static_cast<gint64>(kPrerollTimeout / GST_USECOND);
         const std::string uri = FileUri(fileName);
         GstElement* decoder = gst_element_factory_make("uridecodebin", nullptr);
@@ -172,6 +173,29 @@ private:
         return skipUntil_ >= 0 && startNs + length <= skipUntil_ ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
     }
 
+    // The output caps: BGR, square pixels, and the sizer's size when there is one.
+    GstCaps* OutputCaps(GstPad* pad) const {
+        GstCaps* caps = gst_caps_from_string("video/x-raw,format=BGR,pixel-aspect-ratio=1/1");
+        if (!sizer_) return caps;
+        GstCaps* in = gst_pad_get_current_caps(pad);
+        if (!in) return caps;
+        const GstStructure* s = gst_caps_get_structure(in, 0);
+        int w = 0, h = 0, parN = 1, parD = 1;
+        if (gst_structure_get_int(s, "width", &w) && gst_structure_get_int(s, "height", &h) && w > 0 &&
+            h > 0) {
+            if (!gst_structure_get_fraction(s, "pixel-aspect-ratio", &parN, &parD) || parN <= 0 || parD <= 0)
+                parN = parD = 1;
+            int width =
+                static_cast<int>(gst_util_uint64_scale_int_round(static_cast<guint64>(w), parN, parD));
+            int height = h;
+            sizer_(width, height);
+            if (width > 0 && height > 0 && width <= 32768 && height <= 32768)
+                gst_caps_set_simple(caps, "width", G_TYPE_INT, width, "height", G_TYPE_INT, height, nullptr);
+        }
+        gst_caps_unref(in);
+        return caps;
+    }
+
     void Link(GstPad* pad) {
         GstCaps* caps = gst_pad_get_current_caps(pad);
         if (!caps) caps = gst_pad_query_caps(pad, nullptr);
@@ -188,13 +212,14 @@ private:
             GstElement* filter = gst_element_factory_make("capsfilter", nullptr);
             GstElement* sink = gst_element_factory_make("appsink", nullptr);
             if (filter) {
-                GstCaps* bgr = gst_caps_from_string("video/x-raw,format=BGR,pixel-aspect-ratio=1/1");
-                g_object_set(filter, "caps", bgr, nullptr);
-                gst_caps_unref(bgr);
+                GstCaps* out = OutputCaps(pad);
+                g_object_set(filter, "caps", out, nullptr);
+                gst_caps_unref(out);
             }
             if (sink) g_object_set(sink, "sync", FALSE, "max-buffers", 1, nullptr);
-            chain.push_back(gst_element_factory_make("videoconvert", nullptr));
+            // Scaled before the conversion: the scaler then works on the decoder's smaller format.
             chain.push_back(gst_element_factory_make("videoscale", nullptr));
+            chain.push_back(gst_element_factory_make("videoconvert", nullptr));
             chain.push_back(filter);
             chain.push_back(sink);
             tail = sink;
@@ -254,6 +279,7 @@ private:
     }
 
     GstElement* pipeline_ = nullptr;
+    TFrameSizer sizer_;
     gint64 deadline_ = 0; // monotonic microseconds: the whole grab shares one time limit
     std::mutex mutex_;
     GstElement* sink_ = nullptr;
@@ -285,12 +311,12 @@ double FirstStreamLength(const std::string& fileName) {
     return known ? static_cast<double>(ns) / GST_SECOND : 0;
 }
 
-std::optional<TBitmap24> GrabThumbnail(const std::string& fileName) {
+std::optional<TBitmap24> GrabThumbnail(const std::string& fileName, const TFrameSizer& sizer) {
     try {
         TGrabPipeline grab;
         double length = 0;
-        if (!grab.Open(fileName) || !grab.DurationSec(length) || length <= 0) return std::nullopt;
-        return grab.FrameAt(length / 2, true);
+        if (!grab.Open(fileName, sizer) || !grab.DurationSec(length) || length <= 0) return std::nullopt;
+        return grab.FrameAt(length / 2, false);
     } catch (...) {
         return std::nullopt;
     }

@@ -122,6 +122,13 @@ inline std::string MpegPsFile() {
                               "[c0][c1][c2][c3]concat=n=4,format=yuv420p,noise=alls=30:allf=t\" "
                               "-c:v mpeg2video -q:v 2 -f mpeg OUT");
 }
+// 1 s of green at 80x120 with pixels twice as wide as high: 160x120 on screen.
+inline std::string WidePixelFile() {
+    return MakeWithGst("wide-pixels.mkv",
+                       "videotestsrc pattern=green num-buffers=25 ! "
+                       "video/x-raw,width=80,height=120,framerate=25/1,pixel-aspect-ratio=2/1 ! "
+                       "jpegenc ! matroskamux ! filesink OUT");
+}
 // Two audio streams in one AVI: 440 Hz first, 1500 Hz second, 2 s each.
 inline std::string TwoStreamFile() {
     return MakeWithGst("two.avi", "avimux name=m ! filesink OUT "

@@ -123,6 +123,32 @@ TEST(FrameCapture, TheThumbnailIsTheMiddleFrame) {
     ExpectColour(*thumb, 80, 60, kBlue);
 }
 
+// The sizer is asked with the frame's size in square pixels, and the frame comes at its answer.
+TEST(FrameCapture, ThumbnailsComeAtTheSizersSize) {
+    const struct {
+        const char* name;
+        std::string file;
+        Rgb colour;
+    } cases[] = {{"square pixels", VideoFile(), kBlue}, {"wide pixels", WidePixelFile(), {0, 255, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int askedWidth = 0, askedHeight = 0;
+        const std::optional<TBitmap24> thumb = GrabThumbnail(c.file, [&](int& width, int& height) {
+            askedWidth = width;
+            askedHeight = height;
+            width = 40;
+            height = 20;
+        });
+        ASSERT_TRUE(thumb.has_value());
+        EXPECT_EQ(askedWidth, 160);
+        EXPECT_EQ(askedHeight, 120);
+        EXPECT_EQ(thumb->Width, 40);
+        EXPECT_EQ(thumb->Height, 20);
+        EXPECT_EQ(thumb->Bits.size(), 20u * 120u);
+        ExpectColour(*thumb, 20, 10, c.colour);
+    }
+}
+
 TBitmap24 Filled(int width, int height, std::uint8_t first, int stepBy) {
     TBitmap24 bmp;
     bmp.Width = width;
