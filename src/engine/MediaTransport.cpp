@@ -275,8 +275,12 @@ void TMediaEngine::ApplyVideoGeometry(ADSEngine& s) {
     if (!s.Graph || !s.VideoWindow) return;
     int w = 0, h = 0, parN = 1, parD = 1;
     s.Graph->VideoSize(w, h, parN, parD);
-    ApplyVideoPlacement(s.Graph->VideoSinkElement(), s.Graph->VideoCrop(),
-                        PlaceVideo(s.AspectMode, s.VideoRect, w, h, parN, parD));
+    const bool resized =
+        ApplyVideoPlacement(s.Graph->VideoSinkElement(), s.Graph->VideoCrop(), s.Graph->VideoSizeFilter(),
+                            PlaceVideo(s.AspectMode, s.VideoRect, w, h, parN, parD));
+    // A frame that stands still is decoded again at the new size.
+    std::int64_t ns = 0;
+    if (resized && s.State != psRunning && s.Graph->PositionNs(ns)) s.Graph->SeekNs(ns);
 }
 
 void TMediaEngine::SetVideoRect(int slot, const TVideoRect& rect) {

@@ -38,6 +38,11 @@ int Round(double v) {
 
 } // namespace
 
+bool SinkScales(GstElement* sink) {
+    GstElementFactory* factory = sink ? gst_element_get_factory(sink) : nullptr;
+    return !factory || std::strcmp(GST_OBJECT_NAME(factory), "ximagesink") != 0;
+}
+
 bool VideoDisplayAvailable() {
     const char* qpa = std::getenv("QT_QPA_PLATFORM");
     if (qpa && (std::strncmp(qpa, "offscreen", 9) == 0 || std::strncmp(qpa, "minimal", 7) == 0)) return false;
@@ -49,7 +54,15 @@ GstElement* CreateVideoSink(TVideoWindow window) {
     if (!EnsureGStreamer()) return nullptr;
     if (!window || !VideoDisplayAvailable()) return FakeVideoSink();
     GstElement* sink = nullptr;
-    if (GlSinkWorks()) sink = gst_element_factory_make("glimagesink", nullptr);
+    const char* chosen = std::getenv("QV_VIDEO_SINK");
+    if (chosen && *chosen) {
+        sink = gst_element_factory_make(chosen, nullptr);
+        if (sink && !GST_IS_VIDEO_OVERLAY(sink)) { // it could not show the picture in the window
+            gst_object_unref(gst_object_ref_sink(sink));
+            sink = nullptr;
+        }
+    }
+    if (!sink && GlSinkWorks()) sink = gst_element_factory_make("glimagesink", nullptr);
     if (!sink) sink = gst_element_factory_make("ximagesink", nullptr);
     if (!sink) return FakeVideoSink();
     g_object_set(sink, "sync", TRUE, nullptr);
@@ -97,7 +110,21 @@ TVideoPlacement PlaceVideo(int aspectMode, const TVideoRect& rect, int videoWidt
     return p;
 }
 
-void ApplyVideoPlacement(GstElement* sink, GstElement* crop, const TVideoPlacement& placement) {
+bool ApplyVideoPlacement(GstElement* sink, GstElement* crop, GstElement* sizeFilter,
+                         const TVideoPlacement& placement) {
+    bool resized = false;
+    if (sizeFilter && sink && !SinkScales(sink)) {
+        GstCaps* size = gst_caps_new_empty_simple("video/x-raw");
+        if (placement.width > 0 && placement.height > 0)
+            gst_caps_set_simple(size, "width", G_TYPE_INT, placement.width, "height", G_TYPE_INT,
+                                placement.height, "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr);
+        GstCaps* old = nullptr;
+        g_object_get(sizeFilter, "caps", &old, nullptr);
+        resized = !old || !gst_caps_is_equal(old, size);
+        if (old) gst_caps_unref(old);
+        if (resized) g_object_set(sizeFilter, "caps", size, nullptr);
+        gst_caps_unref(size);
+    }
     if (crop)
         g_object_set(crop, "left", placement.cropLeft, "right", placement.cropRight, "top", placement.cropTop,
                      "bottom", placement.cropBottom, nullptr);
@@ -109,6 +136,7 @@ void ApplyVideoPlacement(GstElement* sink, GstElement* crop, const TVideoPlaceme
             gst_video_overlay_set_render_rectangle(GST_VIDEO_OVERLAY(sink), -1, -1, -1, -1);
         gst_video_overlay_expose(GST_VIDEO_OVERLAY(sink));
     }
+    return resized;
 }
 
 } // namespace qv

@@ -6,6 +6,10 @@
 // with sync=true takes the frames so that the slot still plays in real time.
 // The aspect modes: stretched fills the rectangle; letter box keeps the display aspect inside
 // it with borders; crop fills it and cuts the overhang off the picture (videocrop).
+// glimagesink scales frames to its render rectangle itself; ximagesink draws them at their own
+// size, so for it the pipeline's scaler makes them the rectangle's size (a capsfilter after it).
+// QV_VIDEO_SINK in the environment names the sink to use instead (for a machine whose OpenGL
+// misbehaves).
 #pragma once
 
 #include <gst/gst.h>
@@ -16,6 +20,8 @@ namespace qv {
 
 bool VideoDisplayAvailable();
 GstElement* CreateVideoSink(TVideoWindow window);
+// False for a sink that draws frames at their own size.
+bool SinkScales(GstElement* sink);
 
 struct TVideoPlacement {
     int x = 0, y = 0, width = 0, height = 0; // render rectangle in the window; width 0: whole window
@@ -26,6 +32,10 @@ struct TVideoPlacement {
 // size and pixel aspect ratio.
 TVideoPlacement PlaceVideo(int aspectMode, const TVideoRect& rect, int videoWidth, int videoHeight, int parN,
                            int parD);
-void ApplyVideoPlacement(GstElement* sink, GstElement* crop, const TVideoPlacement& placement);
+// Sets the crop, the render rectangle and, for a sink that does not scale, the size the scaler
+// gives the frames (sizeFilter: the capsfilter in front of the sink). True when that size
+// changed: a frame already drawn keeps its old size until the next one comes.
+bool ApplyVideoPlacement(GstElement* sink, GstElement* crop, GstElement* sizeFilter,
+                         const TVideoPlacement& placement);
 
 } // namespace qv
