@@ -7,6 +7,7 @@
 #include "engine/ASR_PCMData.h"
 #include "engine/EngineTypes.h"
 #include "engine/GstInit.h"
+#include "engine/VideoOutput.h"
 
 namespace qv {
 namespace {
@@ -174,20 +175,31 @@ void TSlotPipeline::LinkVideo(GstPad* pad) {
         if (shutDown_) return;
         if (videoSink_ && !videoLinked_) {
             GstElement* crop = Make("videocrop");
-            GstElement* scale = Make("videoscale");
-            // The placement decides the frame's shape; the scaler must not keep the old one with borders.
-            if (scale) g_object_set(scale, "add-borders", FALSE, nullptr);
-            GstElement* size = Make("capsfilter"); // any size until the placement asks for one
-            GstElement* sink = videoSink_;         // the pipeline takes it over
+            GstElement* size = nullptr;
+            GstElement* box = nullptr;
+            GstElement* sink = videoSink_; // the pipeline takes it over
             videoSink_ = nullptr;
-            GstPad* in =
-                AddInputChain(pipeline_, {Make("queue"), Make("videoconvert"), crop, scale, size, sink});
+            GstPad* in = nullptr;
+            if (SinkScales(sink)) {
+                in = AddInputChain(pipeline_,
+                                   {Make("queue"), Make("videoconvert"), crop, Make("videoscale"), sink});
+            } else {
+                // Frames of the owner's rectangle: the picture scaled to its place (without the
+                // scaler's own borders) and boxed with black up to the rectangle.
+                GstElement* scale = Make("videoscale");
+                if (scale) g_object_set(scale, "add-borders", FALSE, nullptr);
+                size = Make("capsfilter"); // any size until the placement asks for one
+                box = Make("videobox");
+                in = AddInputChain(pipeline_, {Make("queue"), Make("videoconvert"), crop, scale, size, box,
+                                               Make("videoconvert"), sink});
+            }
             gst_object_unref(sink);
             if (in) {
                 if (GST_PAD_LINK_SUCCESSFUL(gst_pad_link(pad, in))) {
                     videoLinked_ = true;
                     crop_ = crop;
                     sizeFilter_ = size;
+                    box_ = box;
                     videoOut_ = sink;
                     videoPad_ = in;
                     return;

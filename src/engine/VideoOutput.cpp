@@ -2,6 +2,7 @@
 
 #include <gst/video/videooverlay.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -75,6 +76,7 @@ GstElement* CreateVideoSink(TVideoWindow window) {
 TVideoPlacement PlaceVideo(int aspectMode, const TVideoRect& rect, int videoWidth, int videoHeight, int parN,
                            int parD) {
     TVideoPlacement p;
+    p.area = rect;
     p.x = rect.left;
     p.y = rect.top;
     p.width = rect.right;
@@ -110,20 +112,33 @@ TVideoPlacement PlaceVideo(int aspectMode, const TVideoRect& rect, int videoWidt
     return p;
 }
 
-bool ApplyVideoPlacement(GstElement* sink, GstElement* crop, GstElement* sizeFilter,
+void ApplyVideoPlacement(GstElement* sink, GstElement* crop, GstElement* sizeFilter, GstElement* box,
                          const TVideoPlacement& placement) {
-    bool resized = false;
-    if (sizeFilter && sink && !SinkScales(sink)) {
+    if (sizeFilter && box) {
+        const TVideoRect& area = placement.area;
+        const bool known = placement.width > 0 && placement.height > 0 && area.right >= placement.width &&
+                           area.bottom >= placement.height;
         GstCaps* size = gst_caps_new_empty_simple("video/x-raw");
-        if (placement.width > 0 && placement.height > 0)
+        int left = 0, top = 0, right = 0, bottom = 0;
+        if (known) {
             gst_caps_set_simple(size, "width", G_TYPE_INT, placement.width, "height", G_TYPE_INT,
-                                placement.height, "pixel-aspect-ratio", GST_TYPE_FRACTION, 1, 1, nullptr);
+                                placement.height, nullptr);
+            left = std::max(0, placement.x - area.left);
+            top = std::max(0, placement.y - area.top);
+            right = std::max(0, area.right - placement.width - left);
+            bottom = std::max(0, area.bottom - placement.height - top);
+        }
         GstCaps* old = nullptr;
         g_object_get(sizeFilter, "caps", &old, nullptr);
-        resized = !old || !gst_caps_is_equal(old, size);
+        if (!old || !gst_caps_is_equal(old, size)) g_object_set(sizeFilter, "caps", size, nullptr);
         if (old) gst_caps_unref(old);
-        if (resized) g_object_set(sizeFilter, "caps", size, nullptr);
         gst_caps_unref(size);
+        // Negative values add borders.
+        int oldLeft = 0, oldTop = 0, oldRight = 0, oldBottom = 0;
+        g_object_get(box, "left", &oldLeft, "top", &oldTop, "right", &oldRight, "bottom", &oldBottom,
+                     nullptr);
+        if (oldLeft != -left || oldTop != -top || oldRight != -right || oldBottom != -bottom)
+            g_object_set(box, "left", -left, "top", -top, "right", -right, "bottom", -bottom, nullptr);
     }
     if (crop)
         g_object_set(crop, "left", placement.cropLeft, "right", placement.cropRight, "top", placement.cropTop,
@@ -136,7 +151,6 @@ bool ApplyVideoPlacement(GstElement* sink, GstElement* crop, GstElement* sizeFil
             gst_video_overlay_set_render_rectangle(GST_VIDEO_OVERLAY(sink), -1, -1, -1, -1);
         gst_video_overlay_expose(GST_VIDEO_OVERLAY(sink));
     }
-    return resized;
 }
 
 } // namespace qv

@@ -52,7 +52,7 @@ TEST(EngineRules, VideoIsPlacedByTheAspectMode) {
         TVideoPlacement want;
     };
     const Case cases[] = {
-        {"stretched", amStretched, {0, 0, 320, 120}, 160, 120, 1, 1, {0, 0, 320, 120, 0, 0, 0, 0}},
+        {"stretched", amStretched, {0, 0, 320, 120}, 160, 120, 1, 1, {0, 0, 320, 120, 0, 0, 0, 0, {}}},
         {"letter box, wide window",
          amLetterBox,
          {0, 0, 320, 120},
@@ -60,7 +60,7 @@ TEST(EngineRules, VideoIsPlacedByTheAspectMode) {
          120,
          1,
          1,
-         {80, 0, 160, 120, 0, 0, 0, 0}},
+         {80, 0, 160, 120, 0, 0, 0, 0, {}}},
         {"letter box, tall window",
          amLetterBox,
          {10, 5, 160, 240},
@@ -68,7 +68,7 @@ TEST(EngineRules, VideoIsPlacedByTheAspectMode) {
          120,
          1,
          1,
-         {10, 65, 160, 120, 0, 0, 0, 0}},
+         {10, 65, 160, 120, 0, 0, 0, 0, {}}},
         {"letter box, wide pixels",
          amLetterBox,
          {0, 0, 200, 200},
@@ -76,10 +76,10 @@ TEST(EngineRules, VideoIsPlacedByTheAspectMode) {
          100,
          2,
          1,
-         {0, 50, 200, 100, 0, 0, 0, 0}},
-        {"crop, wide window", amCrop, {0, 0, 320, 120}, 160, 120, 1, 1, {0, 0, 320, 120, 0, 0, 30, 30}},
-        {"crop, tall window", amCrop, {0, 0, 160, 240}, 160, 120, 1, 1, {0, 0, 160, 240, 40, 40, 0, 0}},
-        {"no size yet", amLetterBox, {0, 0, 0, 0}, 160, 120, 1, 1, {0, 0, 0, 0, 0, 0, 0, 0}},
+         {0, 50, 200, 100, 0, 0, 0, 0, {}}},
+        {"crop, wide window", amCrop, {0, 0, 320, 120}, 160, 120, 1, 1, {0, 0, 320, 120, 0, 0, 30, 30, {}}},
+        {"crop, tall window", amCrop, {0, 0, 160, 240}, 160, 120, 1, 1, {0, 0, 160, 240, 40, 40, 0, 0, {}}},
+        {"no size yet", amLetterBox, {0, 0, 0, 0}, 160, 120, 1, 1, {0, 0, 0, 0, 0, 0, 0, 0, {}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,6 +92,8 @@ TEST(EngineRules, VideoIsPlacedByTheAspectMode) {
         EXPECT_EQ(p.cropRight, c.want.cropRight);
         EXPECT_EQ(p.cropTop, c.want.cropTop);
         EXPECT_EQ(p.cropBottom, c.want.cropBottom);
+        EXPECT_EQ(p.area.right, c.rect.right); // the whole rectangle, for the letter box's borders
+        EXPECT_EQ(p.area.bottom, c.rect.bottom);
     }
 }
 

@@ -173,7 +173,7 @@ protected:
                 }
                 return all;
             },
-            3000);
+            10000); // a loaded machine draws with software OpenGL slowly
         if (ok) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "the window shows" << seen;
     }
@@ -197,7 +197,7 @@ std::string GreenFile(bool widePixels) {
 }
 
 // A 4:3 picture in a 320x120 window: letter box keeps it 160 wide in the middle with black
-// borders; stretched fills the window; and letter box again brings the borders back. The same
+// borders; stretched and crop fill the window; and letter box again brings the borders back. The same
 // playing and standing still (opened without playing: the first frame), with either sink the
 // engine may choose (ximagesink does not scale by itself).
 TEST_F(VideoWindowTest, FramesFillTheWindowByTheAspectMode) {
@@ -231,6 +231,7 @@ TEST_F(VideoWindowTest, FramesFillTheWindowByTheAspectMode) {
         TMediaEngine engine(0, window.Id());
         engine.ForceNullAudio = true;
         engine.OnGetVideoRect = [](TVideoRect& rect) { rect = {0, 0, 320, 120}; };
+        engine.OnComplete = [](bool& closeIt, int) { closeIt = false; }; // the last frame stays
         TVideoWindow videoWindow = 0;
         ASSERT_TRUE(engine.OpenMedia(GreenFile(c.widePixels), 0, c.play, videoWindow));
         EXPECT_EQ(videoWindow, window.Id());
@@ -239,8 +240,11 @@ TEST_F(VideoWindowTest, FramesFillTheWindowByTheAspectMode) {
         EXPECT_TRUE(Shows(window, letterBox, 60));
         engine.SetAspectMode(0, amStretched);
         EXPECT_TRUE(Shows(window, filled, 60));
+        engine.SetAspectMode(0, amCrop);
+        EXPECT_TRUE(Shows(window, filled, 60));
         engine.SetAspectMode(0, amLetterBox);
         EXPECT_TRUE(Shows(window, letterBox, 60));
+        EXPECT_TRUE(engine.IsOpened(0)); // no stream error closed it
         engine.CloseMedia(0);
     }
     unsetenv("QV_VIDEO_SINK");
