@@ -275,13 +275,13 @@ void TMediaEngine::ApplyVideoGeometry(ADSEngine& s) {
     if (!s.Graph || !s.VideoWindow) return;
     int w = 0, h = 0, parN = 1, parD = 1;
     s.Graph->VideoSize(w, h, parN, parD);
-    ApplyVideoPlacement(s.Graph->VideoSinkElement(), s.Graph->VideoCrop(), s.Graph->VideoSizeFilter(),
-                        s.Graph->VideoBox(), PlaceVideo(s.AspectMode, s.VideoRect, w, h, parN, parD));
-    // A frame that stands still is decoded again and drawn in the new place: a sink's redraw of
-    // its last frame may run before it has taken the new rectangle, and a sink that cannot scale
-    // needs a new frame anyway.
+    const bool drawn =
+        ApplyVideoPlacement(s.Graph->VideoSinkElement(), s.Graph->VideoCrop(), s.Graph->VideoSizeFilter(),
+                            s.Graph->VideoBox(), PlaceVideo(s.AspectMode, s.VideoRect, w, h, parN, parD));
+    // The borders and the size come with the next frame; a frame that stands still is decoded
+    // again for it.
     std::int64_t ns = 0;
-    if (s.State != psRunning && s.Graph->PositionNs(ns)) s.Graph->SeekNs(ns);
+    if (drawn && s.State != psRunning && s.Graph->PositionNs(ns)) s.Graph->SeekNs(ns);
 }
 
 void TMediaEngine::SetVideoRect(int slot, const TVideoRect& rect) {

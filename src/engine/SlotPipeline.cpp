@@ -7,7 +7,6 @@
 #include "engine/ASR_PCMData.h"
 #include "engine/EngineTypes.h"
 #include "engine/GstInit.h"
-#include "engine/VideoOutput.h"
 
 namespace qv {
 namespace {
@@ -175,24 +174,15 @@ void TSlotPipeline::LinkVideo(GstPad* pad) {
         if (shutDown_) return;
         if (videoSink_ && !videoLinked_) {
             GstElement* crop = Make("videocrop");
-            GstElement* size = nullptr;
-            GstElement* box = nullptr;
+            GstElement* scale = Make("videoscale");
+            // The placement decides the picture's shape; the scaler must not keep the old one.
+            if (scale) g_object_set(scale, "add-borders", FALSE, nullptr);
+            GstElement* size = Make("capsfilter"); // any size until the placement asks for one
+            GstElement* box = Make("videobox");
             GstElement* sink = videoSink_; // the pipeline takes it over
             videoSink_ = nullptr;
-            GstPad* in = nullptr;
-            if (SinkScales(sink)) {
-                in = AddInputChain(pipeline_,
-                                   {Make("queue"), Make("videoconvert"), crop, Make("videoscale"), sink});
-            } else {
-                // Frames of the owner's rectangle: the picture scaled to its place (without the
-                // scaler's own borders) and boxed with black up to the rectangle.
-                GstElement* scale = Make("videoscale");
-                if (scale) g_object_set(scale, "add-borders", FALSE, nullptr);
-                size = Make("capsfilter"); // any size until the placement asks for one
-                box = Make("videobox");
-                in = AddInputChain(pipeline_, {Make("queue"), Make("videoconvert"), crop, scale, size, box,
-                                               Make("videoconvert"), sink});
-            }
+            GstPad* in = AddInputChain(pipeline_, {Make("queue"), Make("videoconvert"), crop, scale, size,
+                                                   box, Make("videoconvert"), sink});
             gst_object_unref(sink);
             if (in) {
                 if (GST_PAD_LINK_SUCCESSFUL(gst_pad_link(pad, in))) {

@@ -3,8 +3,8 @@
 // uridecodebin decodes the file; its pads are linked as they appear (on a streaming thread):
 //   every audio pad, in pad order:  queue ! audioconvert ! audioresample ! volume  -> audiomixer
 //   the mixer:                      audiomixer ! capsfilter(S16LE interleaved) ! audio sink
-//   the first video pad:            queue ! videoconvert ! videocrop ! videoscale ! video sink
-//     (for a sink that cannot scale:  ... ! videoscale ! capsfilter ! videobox ! videoconvert ! sink)
+//   the first video pad:            queue ! videoconvert ! videocrop ! videoscale ! capsfilter !
+//                                   videobox ! videoconvert ! video sink
 //   anything else:                  queue ! fakesink
 // So the n-th audio branch is audio stream n: its volume element is that stream's renderer
 // volume, and the pipeline's volume is every branch's. The mixer and its sink are added with the
@@ -58,7 +58,6 @@ public:
     bool HasVideo() const;
     bool VideoSize(int& width, int& height, int& parN, int& parD) const;
     GstElement* VideoCrop() const { return crop_; }
-    // Null unless the sink cannot scale.
     GstElement* VideoSizeFilter() const { return sizeFilter_; }
     GstElement* VideoBox() const { return box_; }
     GstElement* VideoSinkElement() const { return videoOut_; }

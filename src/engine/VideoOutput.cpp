@@ -104,23 +104,33 @@ TVideoPlacement PlaceVideo(int aspectMode, const TVideoRect& rect, int videoWidt
         const int w = Round(p.height * videoAspect);
         p.x += (p.width - w) / 2;
         p.width = w;
+        const int border = std::max(0, Round(videoHeight * windowAspect * parD / parN) - videoWidth);
+        p.boxLeft = border / 2;
+        p.boxRight = border - border / 2;
     } else {
         const int h = Round(p.width / videoAspect);
         p.y += (p.height - h) / 2;
         p.height = h;
+        const int border = std::max(0, Round(displayWidth / windowAspect) - videoHeight);
+        p.boxTop = border / 2;
+        p.boxBottom = border - border / 2;
     }
     return p;
 }
 
-void ApplyVideoPlacement(GstElement* sink, GstElement* crop, GstElement* sizeFilter, GstElement* box,
+bool ApplyVideoPlacement(GstElement* sink, GstElement* crop, GstElement* sizeFilter, GstElement* box,
                          const TVideoPlacement& placement) {
-    if (sizeFilter && box) {
-        const TVideoRect& area = placement.area;
-        const bool known = placement.width > 0 && placement.height > 0 && area.right >= placement.width &&
-                           area.bottom >= placement.height;
-        GstCaps* size = gst_caps_new_empty_simple("video/x-raw");
-        int left = 0, top = 0, right = 0, bottom = 0;
-        if (known) {
+    if (!sink || !GST_IS_VIDEO_OVERLAY(sink)) return false; // frames nobody sees (no display)
+    const TVideoRect& area = placement.area;
+    const bool scales = SinkScales(sink);
+    int left = placement.boxLeft, top = placement.boxTop, right = placement.boxRight,
+        bottom = placement.boxBottom;
+    GstCaps* size = gst_caps_new_empty_simple("video/x-raw");
+    if (!scales) {
+        // The picture at its size in the window, boxed up to the whole rectangle.
+        left = top = right = bottom = 0;
+        if (placement.width > 0 && placement.height > 0 && area.right >= placement.width &&
+            area.bottom >= placement.height) {
             gst_caps_set_simple(size, "width", G_TYPE_INT, placement.width, "height", G_TYPE_INT,
                                 placement.height, nullptr);
             left = std::max(0, placement.x - area.left);
@@ -128,12 +138,15 @@ void ApplyVideoPlacement(GstElement* sink, GstElement* crop, GstElement* sizeFil
             right = std::max(0, area.right - placement.width - left);
             bottom = std::max(0, area.bottom - placement.height - top);
         }
+    }
+    if (sizeFilter) {
         GstCaps* old = nullptr;
         g_object_get(sizeFilter, "caps", &old, nullptr);
         if (!old || !gst_caps_is_equal(old, size)) g_object_set(sizeFilter, "caps", size, nullptr);
         if (old) gst_caps_unref(old);
-        gst_caps_unref(size);
-        // Negative values add borders.
+    }
+    gst_caps_unref(size);
+    if (box) { // negative values add borders
         int oldLeft = 0, oldTop = 0, oldRight = 0, oldBottom = 0;
         g_object_get(box, "left", &oldLeft, "top", &oldTop, "right", &oldRight, "bottom", &oldBottom,
                      nullptr);
@@ -143,14 +156,14 @@ void ApplyVideoPlacement(GstElement* sink, GstElement* crop, GstElement* sizeFil
     if (crop)
         g_object_set(crop, "left", placement.cropLeft, "right", placement.cropRight, "top", placement.cropTop,
                      "bottom", placement.cropBottom, nullptr);
-    if (sink && GST_IS_VIDEO_OVERLAY(sink)) {
-        if (placement.width > 0 && placement.height > 0)
-            gst_video_overlay_set_render_rectangle(GST_VIDEO_OVERLAY(sink), placement.x, placement.y,
-                                                   placement.width, placement.height);
-        else
-            gst_video_overlay_set_render_rectangle(GST_VIDEO_OVERLAY(sink), -1, -1, -1, -1);
-        gst_video_overlay_expose(GST_VIDEO_OVERLAY(sink));
-    }
+    // A rectangle at the window's corner is the whole window: the sink follows its size.
+    if (area.right > 0 && area.bottom > 0 && (area.left != 0 || area.top != 0))
+        gst_video_overlay_set_render_rectangle(GST_VIDEO_OVERLAY(sink), area.left, area.top, area.right,
+                                               area.bottom);
+    else
+        gst_video_overlay_set_render_rectangle(GST_VIDEO_OVERLAY(sink), -1, -1, -1, -1);
+    gst_video_overlay_expose(GST_VIDEO_OVERLAY(sink));
+    return true;
 }
 
 } // namespace qv
