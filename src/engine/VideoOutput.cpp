@@ -156,14 +156,19 @@ bool ApplyVideoPlacement(GstElement* sink, GstElement* crop, GstElement* sizeFil
     if (crop)
         g_object_set(crop, "left", placement.cropLeft, "right", placement.cropRight, "top", placement.cropTop,
                      "bottom", placement.cropBottom, nullptr);
-    // A rectangle at the window's corner is the whole window: the sink follows its size.
-    if (area.right > 0 && area.bottom > 0 && (area.left != 0 || area.top != 0))
+    // Set even when it is the whole window: glimagesink's own window does not follow the
+    // owner's size by itself.
+    if (area.right > 0 && area.bottom > 0)
         gst_video_overlay_set_render_rectangle(GST_VIDEO_OVERLAY(sink), area.left, area.top, area.right,
                                                area.bottom);
     else
         gst_video_overlay_set_render_rectangle(GST_VIDEO_OVERLAY(sink), -1, -1, -1, -1);
     gst_video_overlay_expose(GST_VIDEO_OVERLAY(sink));
     return true;
+}
+
+void ExposeVideo(GstElement* sink) {
+    if (sink && GST_IS_VIDEO_OVERLAY(sink)) gst_video_overlay_expose(GST_VIDEO_OVERLAY(sink));
 }
 
 } // namespace qv

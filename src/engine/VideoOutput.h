@@ -48,5 +48,7 @@ TVideoPlacement PlaceVideo(int aspectMode, const TVideoRect& rect, int videoWidt
 // the next one comes. False (and nothing set) when the sink draws nowhere.
 bool ApplyVideoPlacement(GstElement* sink, GstElement* crop, GstElement* sizeFilter, GstElement* box,
                          const TVideoPlacement& placement);
+// Has the sink draw its last frame again.
+void ExposeVideo(GstElement* sink);
 
 } // namespace qv

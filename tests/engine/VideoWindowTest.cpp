@@ -103,6 +103,13 @@ public:
         if (conn_) xcb_disconnect(conn_);
     }
     TVideoWindow Id() const { return id_; }
+    void Resize(int width, int height) {
+        const uint32_t size[] = {static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
+        xcb_configure_window(conn_, id_, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+        xcb_flush(conn_);
+        width_ = width;
+        height_ = height;
+    }
 
     // The window's pixels as the server holds them (32 bits a pixel: B, G, R, unused).
     bool Snapshot() {
@@ -157,19 +164,23 @@ protected:
         ASSERT_TRUE(EnsureGStreamer());
     }
 
-    // Waits until every pixel listed shows its colour; false (with what the window showed) when
-    // they do not within the time.
-    static ::testing::AssertionResult Shows(TWindow& window, const std::vector<std::pair<int, Rgb>>& columns,
-                                            int row) {
+    struct Spot {
+        int x, y;
+        Rgb colour;
+    };
+    // Waits until every spot shows its colour; false (with what the window showed) when they do
+    // not within the time.
+    static ::testing::AssertionResult Shows(TWindow& window, const std::vector<Spot>& spots) {
         std::string seen;
         const bool ok = WaitUntil(
             [&] {
                 if (!window.Snapshot()) return false;
                 seen.clear();
                 bool all = true;
-                for (const auto& [x, colour] : columns) {
-                    seen += " x=" + std::to_string(x) + ":" + Text(window.At(x, row));
-                    all = all && Near(window.At(x, row), colour);
+                for (const Spot& s : spots) {
+                    seen += " " + std::to_string(s.x) + "," + std::to_string(s.y) + ":" +
+                            Text(window.At(s.x, s.y));
+                    all = all && Near(window.At(s.x, s.y), s.colour);
                 }
                 return all;
             },
@@ -197,7 +208,8 @@ std::string GreenFile(bool widePixels) {
 }
 
 // A 4:3 picture in a 320x120 window: letter box keeps it 160 wide in the middle with black
-// borders; stretched and crop fill the window; and letter box again brings the borders back. The same
+// borders; stretched and crop fill the window; letter box again brings the borders back; and in
+// the window made tall the borders go above and below. The same
 // playing and standing still (opened without playing: the first frame), with either sink the
 // engine may choose (ximagesink does not scale by itself).
 TEST_F(VideoWindowTest, FramesFillTheWindowByTheAspectMode) {
@@ -209,9 +221,13 @@ TEST_F(VideoWindowTest, FramesFillTheWindowByTheAspectMode) {
                  {"glimagesink", false, true},
                  {"ximagesink", true, true},
                  {"ximagesink", false, false}};
-    const std::vector<std::pair<int, Rgb>> letterBox = {
-        {40, kBlack}, {85, kGreen}, {160, kGreen}, {235, kGreen}, {280, kBlack}};
-    const std::vector<std::pair<int, Rgb>> filled = {{5, kGreen}, {40, kGreen}, {160, kGreen}, {315, kGreen}};
+    const std::vector<Spot> letterBox = {
+        {40, 60, kBlack}, {85, 60, kGreen}, {160, 60, kGreen}, {235, 60, kGreen}, {280, 60, kBlack}};
+    const std::vector<Spot> filled = {
+        {5, 60, kGreen}, {40, 60, kGreen}, {160, 60, kGreen}, {315, 60, kGreen}};
+    // The window made 160x240: the picture 120 high in the middle.
+    const std::vector<Spot> tallLetterBox = {
+        {80, 30, kBlack}, {80, 65, kGreen}, {80, 120, kGreen}, {80, 175, kGreen}, {80, 210, kBlack}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.sink) + (c.play ? ", playing" : ", standing") +
                      (c.widePixels ? ", wide pixels" : ", square pixels"));
@@ -237,13 +253,16 @@ TEST_F(VideoWindowTest, FramesFillTheWindowByTheAspectMode) {
         EXPECT_EQ(videoWindow, window.Id());
         EXPECT_EQ(engine.IsPlaying(0), c.play);
 
-        EXPECT_TRUE(Shows(window, letterBox, 60));
+        EXPECT_TRUE(Shows(window, letterBox));
         engine.SetAspectMode(0, amStretched);
-        EXPECT_TRUE(Shows(window, filled, 60));
+        EXPECT_TRUE(Shows(window, filled));
         engine.SetAspectMode(0, amCrop);
-        EXPECT_TRUE(Shows(window, filled, 60));
+        EXPECT_TRUE(Shows(window, filled));
         engine.SetAspectMode(0, amLetterBox);
-        EXPECT_TRUE(Shows(window, letterBox, 60));
+        EXPECT_TRUE(Shows(window, letterBox));
+        window.Resize(160, 240);
+        engine.SetVideoRect(0, {0, 0, 160, 240});
+        EXPECT_TRUE(Shows(window, tallLetterBox));
         EXPECT_TRUE(engine.IsOpened(0)); // no stream error closed it
         engine.CloseMedia(0);
     }
