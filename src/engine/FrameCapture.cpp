@@ -4,6 +4,7 @@
 #include <gst/gst.h>
 #include <gst/video/video.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,8 @@ namespace qv {
 namespace {
 
 constexpr GstClockTime kPrerollTimeout = 5 * GST_SECOND; // a file that never prerolls gives no picture
+constexpr gint64 kReseekMargin = GST_SECOND / 2;
+constexpr int kMaxSeeks = 4; // the last one starts from the beginning of the file
 
 bool FilePresent(const std::string& fileName) {
     std::error_code ec;
@@ -25,6 +28,15 @@ bool FilePresent(const std::string& fileName) {
 
 // A decoding pipeline whose first video stream ends in an appsink as BGR with square pixels;
 // every other stream is left undecoded and discarded.
+//
+// The appsink's preroll is the picture. Two things stand between a seek and the right one, seen
+// with MPEG program streams: the demuxer announces a gap for the stretch between the time asked
+// and the first packet it finds, and a sink prerolls on a gap without any picture; and the
+// demuxer turns time into a byte offset through the rate of its clock references, which for
+// many files runs behind the time stamps, so it starts reading past the time asked. A probe in
+// front of the conversion therefore drops gaps, notes the time of the first frame after each
+// seek and, for an exact grab, drops the frames that end before the time asked; a seek that
+// started past that time is repeated from earlier.
 class TGrabPipeline {
 public:
     ~TGrabPipeline() {
@@ -34,8 +46,10 @@ public:
         }
     }
 
-    bool Open(const std::string& fileName) {
+    bool Open(const std::string& fileName, const TFrameSizer& sizer = {}) {
         if (!EnsureGStreamer() || !FilePresent(fileName)) return false;
+        sizer_ = sizer;
+        deadline_ = g_get_monotonic_time() + static_cast<gint64>(kPrerollTimeout / GST_USECOND);
         const std::string uri = FileUri(fileName);
         GstElement* decoder = gst_element_factory_make("uridecodebin", nullptr);
         if (uri.empty() || !decoder) {
@@ -44,10 +58,7 @@ public:
         }
         pipeline_ = GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new(nullptr)));
         GstCaps* raw = gst_caps_from_string("video/x-raw");
-        if (getenv("QV_NOCAPS"))
-            g_object_set(decoder, "uri", uri.c_str(), nullptr);
-        else
-            g_object_set(decoder, "uri", uri.c_str(), "caps", raw, nullptr);
+        g_object_set(decoder, "uri", uri.c_str(), "caps", raw, nullptr);
         gst_caps_unref(raw);
         gst_bin_add(GST_BIN(pipeline_), decoder);
         g_signal_connect(decoder, "pad-added", G_CALLBACK(&TGrabPipeline::OnPadAdded), this);
@@ -62,25 +73,48 @@ public:
         return true;
     }
 
-    std::optional<TBitmap24> FrameAt(double timeSec) {
-        if (!std::isfinite(timeSec) || timeSec < 0) return std::nullopt;
-        const auto ns = static_cast<gint64>(timeSec * GST_SECOND);
-        if (!gst_element_seek_simple(pipeline_, GST_FORMAT_TIME,
-                                     static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
-                                     ns) ||
-            !Settle())
-            return std::nullopt;
-        GstSample* sample = gst_app_sink_try_pull_preroll(GST_APP_SINK(Sink()), kPrerollTimeout);
-        if (!sample) return std::nullopt;
-        std::optional<TBitmap24> bitmap = ToBitmap(sample);
-        gst_sample_unref(sample);
-        return bitmap;
+    // exact: the frame on screen at timeSec; otherwise the key frame nearest to it.
+    std::optional<TBitmap24> FrameAt(double timeSec, bool exact) {
+        if (!std::isfinite(timeSec) || timeSec < 0 || timeSec > 1e9) return std::nullopt;
+        const auto target = static_cast<gint64>(std::llround(timeSec * GST_SECOND));
+        const auto flags = static_cast<GstSeekFlags>(
+            GST_SEEK_FLAG_FLUSH |
+            (exact ? GST_SEEK_FLAG_ACCURATE : GST_SEEK_FLAG_KEY_UNIT | GST_SEEK_FLAG_SNAP_NEAREST));
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            skipUntil_ = exact ? target : -1;
+        }
+        gint64 seekAt = target;
+        for (int attempt = 1;; ++attempt) {
+            if (!gst_element_seek_simple(pipeline_, GST_FORMAT_TIME, flags, seekAt) || !Settle())
+                return std::nullopt;
+            GstSample* sample = gst_app_sink_try_pull_preroll(GST_APP_SINK(Sink()), Remaining());
+            if (!sample) return std::nullopt; // the end of the stream, or nothing in time
+            gint64 first = -1;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                first = firstSeen_;
+            }
+            if (!exact || seekAt == 0 || first < 0 || first <= target) {
+                std::optional<TBitmap24> bitmap = ToBitmap(sample);
+                gst_sample_unref(sample);
+                return bitmap;
+            }
+            gst_sample_unref(sample);
+            // Started past the time: back by the overshoot and a margin, finally from the start.
+            seekAt =
+                attempt + 1 >= kMaxSeeks ? 0 : std::max<gint64>(0, seekAt - (first - target) - kReseekMargin);
+        }
     }
 
 private:
+    GstClockTime Remaining() const {
+        const gint64 left = deadline_ - g_get_monotonic_time();
+        return left > 0 ? static_cast<GstClockTime>(left) * GST_USECOND : 0;
+    }
+
     bool Settle() {
-        return gst_element_get_state(pipeline_, nullptr, nullptr, kPrerollTimeout) ==
-               GST_STATE_CHANGE_SUCCESS;
+        return gst_element_get_state(pipeline_, nullptr, nullptr, Remaining()) == GST_STATE_CHANGE_SUCCESS;
     }
 
     GstElement* Sink() {
@@ -90,6 +124,76 @@ private:
 
     static void OnPadAdded(GstElement*, GstPad* pad, gpointer self) {
         static_cast<TGrabPipeline*>(self)->Link(pad);
+    }
+
+    static GstPadProbeReturn OnFlow(GstPad*, GstPadProbeInfo* info, gpointer self) {
+        return static_cast<TGrabPipeline*>(self)->Gate(info);
+    }
+
+    // On the streaming thread, between the decoder and the conversion.
+    GstPadProbeReturn Gate(GstPadProbeInfo* info) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (info->type & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) {
+            GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+            switch (GST_EVENT_TYPE(event)) {
+            case GST_EVENT_GAP:
+                return GST_PAD_PROBE_DROP;
+            case GST_EVENT_SEGMENT: { // the first event of the data after every seek
+                const GstSegment* segment = nullptr;
+                gst_event_parse_segment(event, &segment);
+                if (segment) gst_segment_copy_into(segment, &segment_);
+                firstSeen_ = -1;
+                break;
+            }
+            case GST_EVENT_CAPS: {
+                GstCaps* caps = nullptr;
+                gst_event_parse_caps(event, &caps);
+                gint n = 0, d = 0;
+                if (caps &&
+                    gst_structure_get_fraction(gst_caps_get_structure(caps, 0), "framerate", &n, &d) &&
+                    n > 0 && d > 0)
+                    frameNs_ = static_cast<gint64>(gst_util_uint64_scale_int(GST_SECOND, d, n));
+                break;
+            }
+            default:
+                break;
+            }
+            return GST_PAD_PROBE_OK;
+        }
+        GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+        if (!buffer || !GST_BUFFER_PTS_IS_VALID(buffer) || segment_.format != GST_FORMAT_TIME)
+            return GST_PAD_PROBE_OK;
+        const guint64 start = gst_segment_to_stream_time(&segment_, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
+        if (start == GST_CLOCK_TIME_NONE) return GST_PAD_PROBE_OK;
+        const auto startNs = static_cast<gint64>(start);
+        if (firstSeen_ < 0) firstSeen_ = startNs;
+        const gint64 length = GST_BUFFER_DURATION_IS_VALID(buffer)
+                                  ? static_cast<gint64>(GST_BUFFER_DURATION(buffer))
+                                  : frameNs_;
+        return skipUntil_ >= 0 && startNs + length <= skipUntil_ ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
+    }
+
+    // The output caps: BGR, square pixels, and the sizer's size when there is one.
+    GstCaps* OutputCaps(GstPad* pad) const {
+        GstCaps* caps = gst_caps_from_string("video/x-raw,format=BGR,pixel-aspect-ratio=1/1");
+        if (!sizer_) return caps;
+        GstCaps* in = gst_pad_get_current_caps(pad);
+        if (!in) return caps;
+        const GstStructure* s = gst_caps_get_structure(in, 0);
+        int w = 0, h = 0, parN = 1, parD = 1;
+        if (gst_structure_get_int(s, "width", &w) && gst_structure_get_int(s, "height", &h) && w > 0 &&
+            h > 0) {
+            if (!gst_structure_get_fraction(s, "pixel-aspect-ratio", &parN, &parD) || parN <= 0 || parD <= 0)
+                parN = parD = 1;
+            int width =
+                static_cast<int>(gst_util_uint64_scale_int_round(static_cast<guint64>(w), parN, parD));
+            int height = h;
+            sizer_(width, height);
+            if (width > 0 && height > 0 && width <= 32768 && height <= 32768)
+                gst_caps_set_simple(caps, "width", G_TYPE_INT, width, "height", G_TYPE_INT, height, nullptr);
+        }
+        gst_caps_unref(in);
+        return caps;
     }
 
     void Link(GstPad* pad) {
@@ -108,13 +212,14 @@ private:
             GstElement* filter = gst_element_factory_make("capsfilter", nullptr);
             GstElement* sink = gst_element_factory_make("appsink", nullptr);
             if (filter) {
-                GstCaps* bgr = gst_caps_from_string("video/x-raw,format=BGR,pixel-aspect-ratio=1/1");
-                g_object_set(filter, "caps", bgr, nullptr);
-                gst_caps_unref(bgr);
+                GstCaps* out = OutputCaps(pad);
+                g_object_set(filter, "caps", out, nullptr);
+                gst_caps_unref(out);
             }
             if (sink) g_object_set(sink, "sync", FALSE, "max-buffers", 1, nullptr);
-            chain.push_back(gst_element_factory_make("videoconvert", nullptr));
+            // Scaled before the conversion: the scaler then works on the decoder's smaller format.
             chain.push_back(gst_element_factory_make("videoscale", nullptr));
+            chain.push_back(gst_element_factory_make("videoconvert", nullptr));
             chain.push_back(filter);
             chain.push_back(sink);
             tail = sink;
@@ -133,6 +238,14 @@ private:
             gst_bin_add(GST_BIN(pipeline_), e);
         for (std::size_t i = 1; i < chain.size(); ++i)
             if (!gst_element_link(chain[i - 1], chain[i])) return;
+        if (take) {
+            GstPad* out = gst_element_get_static_pad(queue, "src");
+            gst_pad_add_probe(
+                out,
+                static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
+                &TGrabPipeline::OnFlow, this, nullptr);
+            gst_object_unref(out);
+        }
         for (GstElement* e : chain)
             gst_element_sync_state_with_parent(e);
         GstPad* in = gst_element_get_static_pad(queue, "sink");
@@ -166,8 +279,15 @@ private:
     }
 
     GstElement* pipeline_ = nullptr;
+    TFrameSizer sizer_;
+    gint64 deadline_ = 0; // monotonic microseconds: the whole grab shares one time limit
     std::mutex mutex_;
     GstElement* sink_ = nullptr;
+    // The probe's view of the decoded video (under mutex_).
+    GstSegment segment_{};
+    gint64 skipUntil_ = -1; // stream time; frames that end by then are dropped
+    gint64 firstSeen_ = -1; // stream time of the first frame since the last segment
+    gint64 frameNs_ = GST_SECOND / 25;
 };
 
 } // namespace
@@ -175,7 +295,7 @@ private:
 std::optional<TBitmap24> GrabFrame(const std::string& fileName, double timeSec) {
     TGrabPipeline grab;
     if (!grab.Open(fileName)) return std::nullopt;
-    return grab.FrameAt(timeSec);
+    return grab.FrameAt(timeSec, true);
 }
 
 double FirstStreamLength(const std::string& fileName) {
@@ -191,12 +311,12 @@ double FirstStreamLength(const std::string& fileName) {
     return known ? static_cast<double>(ns) / GST_SECOND : 0;
 }
 
-std::optional<TBitmap24> GrabThumbnail(const std::string& fileName) {
+std::optional<TBitmap24> GrabThumbnail(const std::string& fileName, const TFrameSizer& sizer) {
     try {
         TGrabPipeline grab;
         double length = 0;
-        if (!grab.Open(fileName) || !grab.DurationSec(length) || length <= 0) return std::nullopt;
-        return grab.FrameAt(length / 2);
+        if (!grab.Open(fileName, sizer) || !grab.DurationSec(length) || length <= 0) return std::nullopt;
+        return grab.FrameAt(length / 2, false);
     } catch (...) {
         return std::nullopt;
     }

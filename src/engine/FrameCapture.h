@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,8 +32,15 @@ struct TBitmap24 {
 std::optional<TBitmap24> GrabFrame(const std::string& fileName, double timeSec);
 // Length in seconds of the file (its longest stream), 0 when unknown.
 double FirstStreamLength(const std::string& fileName);
-// The frame in the middle of the file; none when the length is unknown or no frame comes.
-std::optional<TBitmap24> GrabThumbnail(const std::string& fileName);
+
+// Given a frame's size in square pixels, sets the size it is scaled to on its way out of the
+// decoder (scaling there is much cheaper than converting the full picture and scaling it then).
+// Called once, on a streaming thread.
+using TFrameSizer = std::function<void(int& width, int& height)>;
+// A frame near the middle of the file: the key frame closest to it, as a picture of the file is
+// all that is asked for; none when the length is unknown or no frame comes. Without a sizer the
+// frame keeps its own size.
+std::optional<TBitmap24> GrabThumbnail(const std::string& fileName, const TFrameSizer& sizer = {});
 
 // dest := a * (32 - alpha) / 32 + b * alpha / 32, byte by byte over the whole pixel memory,
 // rounded down; alpha 0 leaves dest alone. Nothing is written unless the three bitmaps have

@@ -1,4 +1,5 @@
 // Transport, positions, volume, fades, video placement and the element list of TMediaEngine.
+#include <QTimer>
 #include <memory>
 #include <thread>
 
@@ -275,8 +276,24 @@ void TMediaEngine::ApplyVideoGeometry(ADSEngine& s) {
     if (!s.Graph || !s.VideoWindow) return;
     int w = 0, h = 0, parN = 1, parD = 1;
     s.Graph->VideoSize(w, h, parN, parD);
-    ApplyVideoPlacement(s.Graph->VideoSinkElement(), s.Graph->VideoCrop(),
-                        PlaceVideo(s.AspectMode, s.VideoRect, w, h, parN, parD));
+    const bool drawn =
+        ApplyVideoPlacement(s.Graph->VideoSinkElement(), s.Graph->VideoCrop(), s.Graph->VideoSizeFilter(),
+                            s.Graph->VideoBox(), PlaceVideo(s.AspectMode, s.VideoRect, w, h, parN, parD));
+    // The borders and the size come with the next frame; a frame that stands still is decoded
+    // again for it. glimagesink may draw that frame before the X server has moved its window to
+    // a new rectangle, and then nothing draws it again: it is asked to draw once more later.
+    std::int64_t ns = 0;
+    if (!drawn || s.State == psRunning || !s.Graph->PositionNs(ns)) return;
+    s.Graph->SeekNs(ns);
+    const int slot = static_cast<int>(&s - Slots.data());
+    const unsigned generation = s.Generation;
+    for (const int ms : {150, 600})
+        QTimer::singleShot(ms, UtilWnd.get(), [this, slot, generation] {
+            if (!Valid(slot)) return;
+            ADSEngine& later = Slots[static_cast<std::size_t>(slot)];
+            if (later.Generation == generation && later.Graph && later.VideoWindow)
+                ExposeVideo(later.Graph->VideoSinkElement());
+        });
 }
 
 void TMediaEngine::SetVideoRect(int slot, const TVideoRect& rect) {

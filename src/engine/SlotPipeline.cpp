@@ -174,15 +174,22 @@ void TSlotPipeline::LinkVideo(GstPad* pad) {
         if (shutDown_) return;
         if (videoSink_ && !videoLinked_) {
             GstElement* crop = Make("videocrop");
+            GstElement* scale = Make("videoscale");
+            // The placement decides the picture's shape; the scaler must not keep the old one.
+            if (scale) g_object_set(scale, "add-borders", FALSE, nullptr);
+            GstElement* size = Make("capsfilter"); // any size until the placement asks for one
+            GstElement* box = Make("videobox");
             GstElement* sink = videoSink_; // the pipeline takes it over
             videoSink_ = nullptr;
-            GstPad* in = AddInputChain(pipeline_,
-                                       {Make("queue"), Make("videoconvert"), crop, Make("videoscale"), sink});
+            GstPad* in = AddInputChain(pipeline_, {Make("queue"), Make("videoconvert"), crop, scale, size,
+                                                   box, Make("videoconvert"), sink});
             gst_object_unref(sink);
             if (in) {
                 if (GST_PAD_LINK_SUCCESSFUL(gst_pad_link(pad, in))) {
                     videoLinked_ = true;
                     crop_ = crop;
+                    sizeFilter_ = size;
+                    box_ = box;
                     videoOut_ = sink;
                     videoPad_ = in;
                     return;

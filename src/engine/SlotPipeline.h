@@ -3,7 +3,8 @@
 // uridecodebin decodes the file; its pads are linked as they appear (on a streaming thread):
 //   every audio pad, in pad order:  queue ! audioconvert ! audioresample ! volume  -> audiomixer
 //   the mixer:                      audiomixer ! capsfilter(S16LE interleaved) ! audio sink
-//   the first video pad:            queue ! videoconvert ! videocrop ! videoscale ! video sink
+//   the first video pad:            queue ! videoconvert ! videocrop ! videoscale ! capsfilter !
+//                                   videobox ! videoconvert ! video sink
 //   anything else:                  queue ! fakesink
 // So the n-th audio branch is audio stream n: its volume element is that stream's renderer
 // volume, and the pipeline's volume is every branch's. The mixer and its sink are added with the
@@ -57,6 +58,8 @@ public:
     bool HasVideo() const;
     bool VideoSize(int& width, int& height, int& parN, int& parD) const;
     GstElement* VideoCrop() const { return crop_; }
+    GstElement* VideoSizeFilter() const { return sizeFilter_; }
+    GstElement* VideoBox() const { return box_; }
     GstElement* VideoSinkElement() const { return videoOut_; }
 
     // Audio branches count from 1. A level outside -10000..0 is refused (false), as the
@@ -95,6 +98,8 @@ private:
     GstElement* mixer_ = nullptr;
     GstElement* tapCaps_ = nullptr;
     GstElement* crop_ = nullptr;
+    GstElement* sizeFilter_ = nullptr;
+    GstElement* box_ = nullptr;
     GstPad* videoPad_ = nullptr; // sink pad of the video branch's queue (its caps: the video size)
 
     struct TBranch {

@@ -2,6 +2,7 @@
 
 #include <gst/video/videooverlay.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +39,11 @@ int Round(double v) {
 
 } // namespace
 
+bool SinkScales(GstElement* sink) {
+    GstElementFactory* factory = sink ? gst_element_get_factory(sink) : nullptr;
+    return !factory || std::strcmp(GST_OBJECT_NAME(factory), "ximagesink") != 0;
+}
+
 bool VideoDisplayAvailable() {
     const char* qpa = std::getenv("QT_QPA_PLATFORM");
     if (qpa && (std::strncmp(qpa, "offscreen", 9) == 0 || std::strncmp(qpa, "minimal", 7) == 0)) return false;
@@ -49,7 +55,15 @@ GstElement* CreateVideoSink(TVideoWindow window) {
     if (!EnsureGStreamer()) return nullptr;
     if (!window || !VideoDisplayAvailable()) return FakeVideoSink();
     GstElement* sink = nullptr;
-    if (GlSinkWorks()) sink = gst_element_factory_make("glimagesink", nullptr);
+    const char* chosen = std::getenv("QV_VIDEO_SINK");
+    if (chosen && *chosen) {
+        sink = gst_element_factory_make(chosen, nullptr);
+        if (sink && !GST_IS_VIDEO_OVERLAY(sink)) { // it could not show the picture in the window
+            gst_object_unref(gst_object_ref_sink(sink));
+            sink = nullptr;
+        }
+    }
+    if (!sink && GlSinkWorks()) sink = gst_element_factory_make("glimagesink", nullptr);
     if (!sink) sink = gst_element_factory_make("ximagesink", nullptr);
     if (!sink) return FakeVideoSink();
     g_object_set(sink, "sync", TRUE, nullptr);
@@ -62,6 +76,7 @@ GstElement* CreateVideoSink(TVideoWindow window) {
 TVideoPlacement PlaceVideo(int aspectMode, const TVideoRect& rect, int videoWidth, int videoHeight, int parN,
                            int parD) {
     TVideoPlacement p;
+    p.area = rect;
     p.x = rect.left;
     p.y = rect.top;
     p.width = rect.right;
@@ -89,26 +104,71 @@ TVideoPlacement PlaceVideo(int aspectMode, const TVideoRect& rect, int videoWidt
         const int w = Round(p.height * videoAspect);
         p.x += (p.width - w) / 2;
         p.width = w;
+        const int border = std::max(0, Round(videoHeight * windowAspect * parD / parN) - videoWidth);
+        p.boxLeft = border / 2;
+        p.boxRight = border - border / 2;
     } else {
         const int h = Round(p.width / videoAspect);
         p.y += (p.height - h) / 2;
         p.height = h;
+        const int border = std::max(0, Round(displayWidth / windowAspect) - videoHeight);
+        p.boxTop = border / 2;
+        p.boxBottom = border - border / 2;
     }
     return p;
 }
 
-void ApplyVideoPlacement(GstElement* sink, GstElement* crop, const TVideoPlacement& placement) {
+bool ApplyVideoPlacement(GstElement* sink, GstElement* crop, GstElement* sizeFilter, GstElement* box,
+                         const TVideoPlacement& placement) {
+    if (!sink || !GST_IS_VIDEO_OVERLAY(sink)) return false; // frames nobody sees (no display)
+    const TVideoRect& area = placement.area;
+    const bool scales = SinkScales(sink);
+    int left = placement.boxLeft, top = placement.boxTop, right = placement.boxRight,
+        bottom = placement.boxBottom;
+    GstCaps* size = gst_caps_new_empty_simple("video/x-raw");
+    if (!scales) {
+        // The picture at its size in the window, boxed up to the whole rectangle.
+        left = top = right = bottom = 0;
+        if (placement.width > 0 && placement.height > 0 && area.right >= placement.width &&
+            area.bottom >= placement.height) {
+            gst_caps_set_simple(size, "width", G_TYPE_INT, placement.width, "height", G_TYPE_INT,
+                                placement.height, nullptr);
+            left = std::max(0, placement.x - area.left);
+            top = std::max(0, placement.y - area.top);
+            right = std::max(0, area.right - placement.width - left);
+            bottom = std::max(0, area.bottom - placement.height - top);
+        }
+    }
+    if (sizeFilter) {
+        GstCaps* old = nullptr;
+        g_object_get(sizeFilter, "caps", &old, nullptr);
+        if (!old || !gst_caps_is_equal(old, size)) g_object_set(sizeFilter, "caps", size, nullptr);
+        if (old) gst_caps_unref(old);
+    }
+    gst_caps_unref(size);
+    if (box) { // negative values add borders
+        int oldLeft = 0, oldTop = 0, oldRight = 0, oldBottom = 0;
+        g_object_get(box, "left", &oldLeft, "top", &oldTop, "right", &oldRight, "bottom", &oldBottom,
+                     nullptr);
+        if (oldLeft != -left || oldTop != -top || oldRight != -right || oldBottom != -bottom)
+            g_object_set(box, "left", -left, "top", -top, "right", -right, "bottom", -bottom, nullptr);
+    }
     if (crop)
         g_object_set(crop, "left", placement.cropLeft, "right", placement.cropRight, "top", placement.cropTop,
                      "bottom", placement.cropBottom, nullptr);
-    if (sink && GST_IS_VIDEO_OVERLAY(sink)) {
-        if (placement.width > 0 && placement.height > 0)
-            gst_video_overlay_set_render_rectangle(GST_VIDEO_OVERLAY(sink), placement.x, placement.y,
-                                                   placement.width, placement.height);
-        else
-            gst_video_overlay_set_render_rectangle(GST_VIDEO_OVERLAY(sink), -1, -1, -1, -1);
-        gst_video_overlay_expose(GST_VIDEO_OVERLAY(sink));
-    }
+    // Set even when it is the whole window: glimagesink's own window does not follow the
+    // owner's size by itself.
+    if (area.right > 0 && area.bottom > 0)
+        gst_video_overlay_set_render_rectangle(GST_VIDEO_OVERLAY(sink), area.left, area.top, area.right,
+                                               area.bottom);
+    else
+        gst_video_overlay_set_render_rectangle(GST_VIDEO_OVERLAY(sink), -1, -1, -1, -1);
+    gst_video_overlay_expose(GST_VIDEO_OVERLAY(sink));
+    return true;
+}
+
+void ExposeVideo(GstElement* sink) {
+    if (sink && GST_IS_VIDEO_OVERLAY(sink)) gst_video_overlay_expose(GST_VIDEO_OVERLAY(sink));
 }
 
 } // namespace qv

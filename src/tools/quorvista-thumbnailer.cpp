@@ -49,7 +49,15 @@ int main(int argc, char** argv) {
 
     const std::string file = LocalPath(input);
     if (qv::MediaKindOf(file) != qv::mkVideo) return 1;
-    const std::optional<qv::TBitmap24> frame = qv::GrabThumbnail(file);
+    // The decoder's output is scaled to the painted size already: the full width and the
+    // placement's height.
+    const qv::TFrameSizer fit = [size](int& width, int& height) {
+        const qv::TPreviewPlacement p = qv::PreviewPlacement(size, size, width, height);
+        if (p.destHeight <= 0) return;
+        width = size;
+        height = p.destHeight;
+    };
+    const std::optional<qv::TBitmap24> frame = qv::GrabThumbnail(file, fit);
     if (!frame || frame->Width <= 0 || frame->Height <= 0) return 1;
 
     const QImage bottomUp(frame->Bits.data(), frame->Width, frame->Height, frame->RowBytes(),
@@ -58,7 +66,9 @@ int main(int argc, char** argv) {
     const qv::TPreviewPlacement place = qv::PreviewPlacement(size, size, frame->Width, frame->Height);
     if (place.destHeight <= 0) return 1;
     const QImage scaled =
-        picture.scaled(size, place.destHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        picture.width() == size && picture.height() == place.destHeight
+            ? picture
+            : picture.scaled(size, place.destHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const int top = std::max(0, place.yOffset);
     const int bottom = std::min(size, place.yOffset + place.destHeight);
     if (bottom <= top) return 1;

@@ -46,6 +46,24 @@ inline std::string MakeWithGst(const std::string& name, const std::string& pipel
     return path;
 }
 
+// Runs ffmpeg with the arguments, "OUT" replaced by a temporary name as in MakeWithGst.
+inline std::string MakeWithFfmpeg(const std::string& name, const std::string& args) {
+    const std::string path = FixtureDir() + "/" + name;
+    if (std::filesystem::exists(path)) return path;
+    const std::string tmp =
+        path + ".tmp" + std::to_string(::getpid()) + std::filesystem::path(name).extension().string();
+    std::string desc = args;
+    desc.replace(desc.find("OUT"), 3, "\"" + tmp + "\"");
+    const std::string cmd = "ffmpeg -nostdin -v error -y " + desc + " > /dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) {
+        std::filesystem::remove(tmp);
+        ADD_FAILURE() << "could not make " << name << " with: " << cmd;
+        return path;
+    }
+    std::filesystem::rename(tmp, path);
+    return path;
+}
+
 inline std::string WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     const std::string path = FixtureDir() + "/" + name;
     const std::string tmp = path + ".tmp" + std::to_string(::getpid());
@@ -89,6 +107,27 @@ inline std::string VideoFile() {
         "videotestsrc pattern=blue num-buffers=50 ! video/x-raw,width=160,height=120,framerate=25/1 ! c. "
         "audiotestsrc freq=440 samplesperbuffer=4410 num-buffers=30 ! audio/x-raw,rate=44100,channels=1 ! "
         "audioconvert ! audio/x-raw,format=S16LE ! queue ! m.");
+}
+// 8 s of MPEG-2 video in an MPEG program stream as ffmpeg writes it (time stamps from 0.54 s):
+// 2 s each of red, green, blue and white, with noise so that the stream has the bulk of a real
+// one. The muxer's clock references run behind the time stamps, so the demuxer's byte offset
+// for a time lies past that time.
+inline std::string MpegPsFile() {
+    std::string spans;
+    const char* colours[] = {"red", "lime", "blue", "white"};
+    for (int i = 0; i < 4; ++i)
+        spans += std::string("color=") + colours[i] + ":s=160x120:r=25:d=2[c" + std::to_string(i) + "];";
+    return MakeWithFfmpeg("colours.mpg",
+                          "-f lavfi -i \"" + spans +
+                              "[c0][c1][c2][c3]concat=n=4,format=yuv420p,noise=alls=30:allf=t\" "
+                              "-c:v mpeg2video -q:v 2 -f mpeg OUT");
+}
+// 1 s of green at 80x120 with pixels twice as wide as high: 160x120 on screen.
+inline std::string WidePixelFile() {
+    return MakeWithGst("wide-pixels.mkv",
+                       "videotestsrc pattern=green num-buffers=25 ! "
+                       "video/x-raw,width=80,height=120,framerate=25/1,pixel-aspect-ratio=2/1 ! "
+                       "jpegenc ! matroskamux ! filesink OUT");
 }
 // Two audio streams in one AVI: 440 Hz first, 1500 Hz second, 2 s each.
 inline std::string TwoStreamFile() {

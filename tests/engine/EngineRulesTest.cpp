@@ -52,7 +52,14 @@ TEST(EngineRules, VideoIsPlacedByTheAspectMode) {
         TVideoPlacement want;
     };
     const Case cases[] = {
-        {"stretched", amStretched, {0, 0, 320, 120}, 160, 120, 1, 1, {0, 0, 320, 120, 0, 0, 0, 0}},
+        {"stretched",
+         amStretched,
+         {0, 0, 320, 120},
+         160,
+         120,
+         1,
+         1,
+         {0, 0, 320, 120, 0, 0, 0, 0, {}, 0, 0, 0, 0}},
         {"letter box, wide window",
          amLetterBox,
          {0, 0, 320, 120},
@@ -60,7 +67,7 @@ TEST(EngineRules, VideoIsPlacedByTheAspectMode) {
          120,
          1,
          1,
-         {80, 0, 160, 120, 0, 0, 0, 0}},
+         {80, 0, 160, 120, 0, 0, 0, 0, {}, 80, 0, 80, 0}},
         {"letter box, tall window",
          amLetterBox,
          {10, 5, 160, 240},
@@ -68,7 +75,7 @@ TEST(EngineRules, VideoIsPlacedByTheAspectMode) {
          120,
          1,
          1,
-         {10, 65, 160, 120, 0, 0, 0, 0}},
+         {10, 65, 160, 120, 0, 0, 0, 0, {}, 0, 60, 0, 60}},
         {"letter box, wide pixels",
          amLetterBox,
          {0, 0, 200, 200},
@@ -76,10 +83,24 @@ TEST(EngineRules, VideoIsPlacedByTheAspectMode) {
          100,
          2,
          1,
-         {0, 50, 200, 100, 0, 0, 0, 0}},
-        {"crop, wide window", amCrop, {0, 0, 320, 120}, 160, 120, 1, 1, {0, 0, 320, 120, 0, 0, 30, 30}},
-        {"crop, tall window", amCrop, {0, 0, 160, 240}, 160, 120, 1, 1, {0, 0, 160, 240, 40, 40, 0, 0}},
-        {"no size yet", amLetterBox, {0, 0, 0, 0}, 160, 120, 1, 1, {0, 0, 0, 0, 0, 0, 0, 0}},
+         {0, 50, 200, 100, 0, 0, 0, 0, {}, 0, 50, 0, 50}},
+        {"crop, wide window",
+         amCrop,
+         {0, 0, 320, 120},
+         160,
+         120,
+         1,
+         1,
+         {0, 0, 320, 120, 0, 0, 30, 30, {}, 0, 0, 0, 0}},
+        {"crop, tall window",
+         amCrop,
+         {0, 0, 160, 240},
+         160,
+         120,
+         1,
+         1,
+         {0, 0, 160, 240, 40, 40, 0, 0, {}, 0, 0, 0, 0}},
+        {"no size yet", amLetterBox, {0, 0, 0, 0}, 160, 120, 1, 1, {0, 0, 0, 0, 0, 0, 0, 0, {}, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,6 +113,13 @@ TEST(EngineRules, VideoIsPlacedByTheAspectMode) {
         EXPECT_EQ(p.cropRight, c.want.cropRight);
         EXPECT_EQ(p.cropTop, c.want.cropTop);
         EXPECT_EQ(p.cropBottom, c.want.cropBottom);
+        EXPECT_EQ(p.area.right, c.rect.right); // the whole rectangle, for the letter box's borders
+        EXPECT_EQ(p.area.bottom, c.rect.bottom);
+        // The letter box's borders in the frame's own pixels.
+        EXPECT_EQ(p.boxLeft, c.want.boxLeft);
+        EXPECT_EQ(p.boxTop, c.want.boxTop);
+        EXPECT_EQ(p.boxRight, c.want.boxRight);
+        EXPECT_EQ(p.boxBottom, c.want.boxBottom);
     }
 }
 

@@ -52,6 +52,48 @@ TEST(FrameCapture, GrabsTheFrameAtTheTimeAsked) {
     ExpectColour(*later, 80, 115, kBlue);
 }
 
+// The mean of a block, for pictures with noise in them.
+Rgb MeanColour(const TBitmap24& frame, int x0, int y0, int w, int h) {
+    long r = 0, g = 0, b = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            const std::uint8_t* p = frame.Pixel(x, y);
+            b += p[0];
+            g += p[1];
+            r += p[2];
+        }
+    const long n = static_cast<long>(w) * h;
+    return {static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)};
+}
+
+// A program stream whose demuxer starts reading past the time asked and announces a gap before
+// the first picture: the frame at the time is still the one that comes, either side of a change
+// of colour too (red ends at 2.54 s).
+TEST(FrameCapture, GrabsProgramStreamFramesAtTheirTime) {
+    const std::string file = MpegPsFile();
+    constexpr Rgb kGreen{0, 255, 0}, kPureRed{255, 0, 0}, kPureBlue{0, 0, 255}, kFull{255, 255, 255};
+    const struct {
+        double time;
+        Rgb colour;
+    } cases[] = {{1.0, kPureRed},  {2.5, kPureRed}, {2.6, kGreen}, {3.5, kGreen},
+                 {5.0, kPureBlue}, {7.0, kFull},    {8.5, kFull}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        const std::optional<TBitmap24> frame = GrabFrame(file, c.time);
+        ASSERT_TRUE(frame.has_value());
+        EXPECT_EQ(frame->Width, 160);
+        EXPECT_EQ(frame->Height, 120);
+        const Rgb mean = MeanColour(*frame, 40, 30, 80, 60);
+        EXPECT_NEAR(mean.r, c.colour.r, 30);
+        EXPECT_NEAR(mean.g, c.colour.g, 30);
+        EXPECT_NEAR(mean.b, c.colour.b, 30);
+    }
+    EXPECT_FALSE(GrabFrame(file, 30.0).has_value());
+    const std::optional<TBitmap24> thumb = GrabThumbnail(file);
+    ASSERT_TRUE(thumb.has_value());
+    EXPECT_EQ(thumb->Width, 160);
+}
+
 TEST(FrameCapture, GivesNothingWithoutAPicture) {
     struct Case {
         const char* name;
@@ -79,6 +121,32 @@ TEST(FrameCapture, TheThumbnailIsTheMiddleFrame) {
     const std::optional<TBitmap24> thumb = GrabThumbnail(VideoFile()); // 1.5 s: blue
     ASSERT_TRUE(thumb.has_value());
     ExpectColour(*thumb, 80, 60, kBlue);
+}
+
+// The sizer is asked with the frame's size in square pixels, and the frame comes at its answer.
+TEST(FrameCapture, ThumbnailsComeAtTheSizersSize) {
+    const struct {
+        const char* name;
+        std::string file;
+        Rgb colour;
+    } cases[] = {{"square pixels", VideoFile(), kBlue}, {"wide pixels", WidePixelFile(), {0, 255, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int askedWidth = 0, askedHeight = 0;
+        const std::optional<TBitmap24> thumb = GrabThumbnail(c.file, [&](int& width, int& height) {
+            askedWidth = width;
+            askedHeight = height;
+            width = 40;
+            height = 20;
+        });
+        ASSERT_TRUE(thumb.has_value());
+        EXPECT_EQ(askedWidth, 160);
+        EXPECT_EQ(askedHeight, 120);
+        EXPECT_EQ(thumb->Width, 40);
+        EXPECT_EQ(thumb->Height, 20);
+        EXPECT_EQ(thumb->Bits.size(), 20u * 120u);
+        ExpectColour(*thumb, 20, 10, c.colour);
+    }
 }
 
 TBitmap24 Filled(int width, int height, std::uint8_t first, int stepBy) {
