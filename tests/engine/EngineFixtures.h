@@ -28,15 +28,18 @@ inline std::string FixtureDir() {
     return dir;
 }
 
-// Runs gst-launch-1.0 with the pipeline description, "OUT" replaced by a temporary name that is
-// renamed to the fixture's name when the pipeline succeeded (tests may run in parallel).
-inline std::string MakeWithGst(const std::string& name, const std::string& pipeline) {
+// Runs an encoder command whose "OUT" is replaced by outForm around a temporary name (with the
+// fixture's extension), renamed to the fixture's name when the command succeeded (tests may run
+// in parallel and share the fixture folder).
+inline std::string MakeFixture(const std::string& name, const std::string& command, const std::string& outPrefix,
+                               const std::string& outSuffix) {
     const std::string path = FixtureDir() + "/" + name;
     if (std::filesystem::exists(path)) return path;
-    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    std::string desc = pipeline;
-    desc.replace(desc.find("OUT"), 3, "location=\"" + tmp + "\"");
-    const std::string cmd = "gst-launch-1.0 -q " + desc + " > /dev/null 2>&1";
+    const std::string tmp =
+        path + ".tmp" + std::to_string(::getpid()) + std::filesystem::path(name).extension().string();
+    std::string cmd = command;
+    cmd.replace(cmd.find("OUT"), 3, outPrefix + tmp + outSuffix);
+    cmd += " > /dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0) {
         std::filesystem::remove(tmp);
         ADD_FAILURE() << "could not make " << name << " with: " << cmd;
@@ -46,22 +49,14 @@ inline std::string MakeWithGst(const std::string& name, const std::string& pipel
     return path;
 }
 
-// Runs ffmpeg with the arguments, "OUT" replaced by a temporary name as in MakeWithGst.
+// gst-launch-1.0 with a pipeline description whose sink takes "OUT" as its location.
+inline std::string MakeWithGst(const std::string& name, const std::string& pipeline) {
+    return MakeFixture(name, "gst-launch-1.0 -q " + pipeline, "location=\"", "\"");
+}
+
+// ffmpeg with arguments whose output file is "OUT".
 inline std::string MakeWithFfmpeg(const std::string& name, const std::string& args) {
-    const std::string path = FixtureDir() + "/" + name;
-    if (std::filesystem::exists(path)) return path;
-    const std::string tmp =
-        path + ".tmp" + std::to_string(::getpid()) + std::filesystem::path(name).extension().string();
-    std::string desc = args;
-    desc.replace(desc.find("OUT"), 3, "\"" + tmp + "\"");
-    const std::string cmd = "ffmpeg -nostdin -v error -y " + desc + " > /dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0) {
-        std::filesystem::remove(tmp);
-        ADD_FAILURE() << "could not make " << name << " with: " << cmd;
-        return path;
-    }
-    std::filesystem::rename(tmp, path);
-    return path;
+    return MakeFixture(name, "ffmpeg -nostdin -v error -y " + args, "\"", "\"");
 }
 
 inline std::string WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
