@@ -51,6 +51,7 @@ public:
         sizer_ = sizer;
         deadline_ = g_get_monotonic_time() + static_cast<gint64>(kPrerollTimeout / GST_USECOND);
         const std::string uri = FileUri(fileName);
+        uri_ = uri;
         GstElement* decoder = gst_element_factory_make("uridecodebin", nullptr);
         if (uri.empty() || !decoder) {
             if (decoder) gst_object_unref(gst_object_ref_sink(decoder));
@@ -67,8 +68,10 @@ public:
     }
 
     bool DurationSec(double& seconds) {
-        gint64 ns = 0;
-        if (!gst_element_query_duration(pipeline_, GST_FORMAT_TIME, &ns) || ns <= 0) return false;
+        std::int64_t ns = 0;
+        if (!ProgramStreamDurationNs(pipeline_, uri_, ns) &&
+            (!gst_element_query_duration(pipeline_, GST_FORMAT_TIME, &ns) || ns <= 0))
+            return false;
         seconds = static_cast<double>(ns) / GST_SECOND;
         return true;
     }
@@ -279,6 +282,7 @@ private:
     }
 
     GstElement* pipeline_ = nullptr;
+    std::string uri_;
     TFrameSizer sizer_;
     gint64 deadline_ = 0; // monotonic microseconds: the whole grab shares one time limit
     std::mutex mutex_;
@@ -302,9 +306,16 @@ double FirstStreamLength(const std::string& fileName) {
     if (!FilePresent(fileName)) return 0;
     std::unique_ptr<TSlotPipeline> p = TSlotPipeline::Create(FileUri(fileName));
     if (!p) return 0;
-    GstElement* sink = gst_element_factory_make("fakesink", nullptr);
-    if (sink) g_object_set(sink, "sync", FALSE, nullptr);
-    p->SetAudioSink(sink);
+    // A sink for video as well as for sound: a pipeline with neither does not count as rendered,
+    // and a file of pictures alone has a length too.
+    for (const bool video : {false, true}) {
+        GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+        if (sink) g_object_set(sink, "sync", FALSE, nullptr);
+        if (video)
+            p->SetVideoSink(sink);
+        else
+            p->SetAudioSink(sink);
+    }
     const TRenderResult r = p->Render(static_cast<int>(kPrerollTimeout / GST_MSECOND));
     std::int64_t ns = 0;
     const bool known = (r == TRenderResult::Rendered || r == TRenderResult::Partial) && p->DurationNs(ns);

@@ -7,6 +7,7 @@
 #include "engine/ASR_PCMData.h"
 #include "engine/EngineTypes.h"
 #include "engine/GstInit.h"
+#include "engine/MPEGPSTime.h"
 
 namespace qv {
 namespace {
@@ -51,7 +52,30 @@ GstPad* AddInputChain(GstElement* pipeline, std::initializer_list<GstElement*> c
     return pad;
 }
 
+bool HasElementOf(GstElement* pipeline, const char* factoryName) {
+    bool found = false;
+    GstIterator* it = gst_bin_iterate_recurse(GST_BIN(pipeline));
+    GValue item = G_VALUE_INIT;
+    while (!found && gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+        GstElementFactory* factory = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&item)));
+        found = factory && std::strcmp(GST_OBJECT_NAME(factory), factoryName) == 0;
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(it);
+    return found;
+}
+
 } // namespace
+
+bool ProgramStreamDurationNs(GstElement* pipeline, const std::string& uri, std::int64_t& ns) {
+    if (!pipeline || !HasElementOf(pipeline, "mpegpsdemux")) return false;
+    gchar* fileName = g_filename_from_uri(uri.c_str(), nullptr, nullptr);
+    if (!fileName) return false; // not a local file
+    const bool known = ProgramStreamLengthNs(fileName, ns);
+    g_free(fileName);
+    return known;
+}
 
 std::string FileUri(const std::string& fileName) {
     if (gst_uri_is_valid(fileName.c_str())) return fileName;
@@ -75,6 +99,7 @@ std::unique_ptr<TSlotPipeline> TSlotPipeline::Create(const std::string& uri) {
         return nullptr;
     }
     gst_object_ref_sink(p->pipeline_);
+    p->uri_ = uri;
     g_object_set(p->decoder_, "uri", uri.c_str(), nullptr);
     gst_bin_add(GST_BIN(p->pipeline_), p->decoder_);
     g_signal_connect(p->decoder_, "pad-added", G_CALLBACK(&TSlotPipeline::OnPadAdded), p.get());
@@ -327,6 +352,7 @@ bool TSlotPipeline::PositionNs(std::int64_t& ns) const {
 }
 
 bool TSlotPipeline::DurationNs(std::int64_t& ns) const {
+    if (ProgramStreamDurationNs(pipeline_, uri_, ns)) return true;
     gint64 v = 0;
     if (gst_element_query_duration(pipeline_, GST_FORMAT_TIME, &v) && v > 0) {
         ns = v;

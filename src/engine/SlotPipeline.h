@@ -72,7 +72,8 @@ public:
     void Pause();
     bool SeekNs(std::int64_t ns);
     bool PositionNs(std::int64_t& ns) const;
-    // The length GStreamer reports, or else its estimate from the stream's size.
+    // The length GStreamer reports, or else its estimate from the stream's size; a program
+    // stream's is the span of its time stamps.
     bool DurationNs(std::int64_t& ns) const;
 
     // To the NULL state (every streaming thread has ended when it returns), then the tap is
@@ -90,6 +91,7 @@ private:
     bool EnsureMixer();
     bool EstimatedDurationNs(std::int64_t& ns) const;
 
+    std::string uri_;
     GstElement* pipeline_ = nullptr;
     GstElement* decoder_ = nullptr;
     GstElement* audioSink_ = nullptr; // our reference until the pipeline takes it
@@ -118,6 +120,10 @@ private:
     std::atomic<int> tapRate_{0};
     std::atomic<int> tapChannels_{0};
 };
+
+// For a local file that the pipeline reads through the program-stream demuxer, the span of its
+// time stamps (the demuxer's own length can be seconds short); false for any other stream.
+bool ProgramStreamDurationNs(GstElement* pipeline, const std::string& uri, std::int64_t& ns);
 
 // "file:///..." for a path (made absolute); a text that already has a scheme is kept.
 std::string FileUri(const std::string& fileName);

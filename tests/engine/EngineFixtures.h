@@ -117,6 +117,17 @@ inline std::string MpegPsFile() {
                               "[c0][c1][c2][c3]concat=n=4,format=yuv420p,noise=alls=30:allf=t\" "
                               "-c:v mpeg2video -q:v 2 -f mpeg OUT");
 }
+// 20 s of MPEG-2 video in program streams as ffmpeg writes them. Plain test pictures make small
+// packs, each opening with a stamped packet; noise at 900 kbit/s makes packs of several packets
+// whose first has no stamp, and the demuxer then finds only a stale last stamp far from the end
+// (its length: 18 s); at 1200 kbit/s it finds none and falls back on the clock references.
+inline std::string MpegPsLongFile(const std::string& bitRate) {
+    const bool plain = bitRate.empty();
+    return MakeWithFfmpeg("testsrc20" + (plain ? std::string() : "-" + bitRate) + ".mpg",
+                          "-f lavfi -i testsrc=duration=20:size=160x120:rate=25" +
+                              (plain ? std::string() : ",noise=alls=30:allf=t") + " -c:v mpeg2video" +
+                              (plain ? std::string() : " -b:v " + bitRate) + " -f mpeg OUT");
+}
 // 1 s of green at 80x120 with pixels twice as wide as high: 160x120 on screen.
 inline std::string WidePixelFile() {
     return MakeWithGst("wide-pixels.mkv",

@@ -118,6 +118,8 @@ TEST(FrameCapture, TheThumbnailIsTheMiddleFrame) {
     EXPECT_NEAR(FirstStreamLength(WavFile()), 1.5, 0.05);
     EXPECT_NEAR(FirstStreamLength(Mp3File()), 1.5, 0.1); // the parser's estimate from the size
     EXPECT_EQ(FirstStreamLength(GarbageFile()), 0.0);
+    for (const char* rate : {"", "900k", "1200k"})
+        EXPECT_NEAR(FirstStreamLength(MpegPsLongFile(rate)), 20.0, 0.2) << "bit rate " << rate;
     const std::optional<TBitmap24> thumb = GrabThumbnail(VideoFile()); // 1.5 s: blue
     ASSERT_TRUE(thumb.has_value());
     ExpectColour(*thumb, 80, 60, kBlue);

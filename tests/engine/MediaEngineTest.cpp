@@ -242,6 +242,17 @@ TEST_F(EngineTest, SeeksLandWhereAsked) {
     EXPECT_TRUE(WaitPosition(0, 800, 1500));
 }
 
+// The program stream's length is the span of its time stamps, whatever the demuxer made of its
+// clock references; the middle of the transport is the middle of the pictures.
+TEST_F(EngineTest, ProgramStreamLengthIsItsTimeStampsSpan) {
+    for (const char* rate : {"", "900k", "1200k"}) {
+        SCOPED_TRACE(std::string("bit rate ") + rate);
+        ASSERT_TRUE(engine->OpenMedia(MpegPsLongFile(rate), 0, false));
+        EXPECT_NEAR(engine->Duration(0), 20000, 200);
+        engine->CloseMedia(0);
+    }
+}
+
 TEST_F(EngineTest, VolumeIsMappedAndClamped) {
     ASSERT_TRUE(engine->OpenMedia(TwoStreamFile(), 0, false));
     struct Case {
