@@ -281,13 +281,13 @@ void TMediaEngine::ApplyVideoGeometry(ADSEngine& s) {
                             s.Graph->VideoBox(), PlaceVideo(s.AspectMode, s.VideoRect, w, h, parN, parD));
     // The borders and the size come with the next frame; a frame that stands still is decoded
     // again for it. glimagesink may draw that frame before the X server has moved its window to
-    // a new rectangle, and then nothing draws it again: it is asked to draw once more later.
+    // a new rectangle, and then nothing draws it again: it is asked to draw a few times more.
     std::int64_t ns = 0;
     if (!drawn || s.State == psRunning || !s.Graph->PositionNs(ns)) return;
     s.Graph->SeekNs(ns);
     const int slot = static_cast<int>(&s - Slots.data());
     const unsigned generation = s.Generation;
-    for (const int ms : {150, 600})
+    for (const int ms : {150, 600, 2000, 5000}) // later ones for a loaded machine
         QTimer::singleShot(ms, UtilWnd.get(), [this, slot, generation] {
             if (!Valid(slot)) return;
             ADSEngine& later = Slots[static_cast<std::size_t>(slot)];
