@@ -27,6 +27,16 @@ std::int64_t RoundHalfEven(double value) {
     return static_cast<std::int64_t>(r);
 }
 
+std::int64_t ToNanoseconds(std::int64_t count, std::int64_t nsPerCount) {
+    std::int64_t ns = 0;
+    if (!__builtin_mul_overflow(count, nsPerCount, &ns)) return ns;
+    return (count < 0) != (nsPerCount < 0) ? INT64_MIN : INT64_MAX;
+}
+
+std::int64_t PercentSeekUnits(std::int64_t durationMs, double percent) {
+    return RoundHalfEven(static_cast<double>(durationMs) / 100.0 * percent * 10000.0);
+}
+
 int FadePeriodForSpeed(int speed) {
     if (speed <= 0) return 5400; // 6000 / 0 is beyond every bound
     const std::int64_t period = RoundHalfEven(6000.0 / speed);

@@ -116,6 +116,11 @@ int VolumeToLevel(int volume);
 double LevelToGain(int level);
 // Nearest integer, halves to even (the rounding of every position and percentage).
 std::int64_t RoundHalfEven(double value);
+// A count of a coarser time unit (milliseconds, 100-ns units) in nanoseconds, held at the
+// 64-bit limits: the callers pass whatever they were given.
+std::int64_t ToNanoseconds(std::int64_t count, std::int64_t nsPerCount);
+// SeekPercent's target in 100-ns units: round(durationMs / 100 * percent * 10000), halves to even.
+std::int64_t PercentSeekUnits(std::int64_t durationMs, double percent);
 // FadePeriod for a fade speed: round(6000 / speed) within 60..5999, above becomes 5400.
 int FadePeriodForSpeed(int speed);
 // Level change per fade iteration: round(6000 / period) within 1..99.

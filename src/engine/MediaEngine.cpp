@@ -109,8 +109,9 @@ bool TMediaEngine::OpenMedia(const std::string& fileName, int slot, bool autoPla
     }
     OpenStart = std::chrono::steady_clock::now();
     TMediaKind kind = MediaKindOf(fileName);
-    // One picture at a time: a video file closes every video slot first.
-    if (kind == mkVideo)
+    // One picture at a time: a video file closes every video slot first. The quick engine's
+    // only slot is closed below, once, with its own reports.
+    if (kind == mkVideo && !Flavour.quick)
         for (int i = 0; i < SlotCount(); ++i)
             if (Slots[static_cast<std::size_t>(i)].Kind == mkVideo) CloseMedia(i);
     int step = 2;

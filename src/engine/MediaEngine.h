@@ -84,8 +84,8 @@ public:
     TVideoWindow GetVideoDC(int slot) const;
     TVideoWindow NotifyWindow() const { return NotifyWnd; }
     void SetAspectMode(int slot, int mode);
-    // A constant key colour (0x00RRGGBB) for an open video slot, 0 otherwise: the video is drawn
-    // by its own window, so nothing is keyed, but the OSD paints its background with it.
+    // The key colour (0x00RRGGBB) the OSD paints its background with: always 0 (black), as the
+    // video is drawn by its own window and nothing is keyed.
     std::uint32_t GetColorKey(int slot) const;
     int IsCursorVisible(int slot) const; // -1 shown (or no video), 0 hidden
     void ShowCursor(int slot, bool visible);

@@ -83,15 +83,14 @@ void TMediaEngine::SeekTo(int slot, std::int64_t ms) {
     if (!Valid(slot)) return;
     ADSEngine& s = Slots[static_cast<std::size_t>(slot)];
     if (!s.Graph || s.DurationMs == 0) return;
-    s.Graph->SeekNs(ms * kNsPerMs);
+    s.Graph->SeekNs(ToNanoseconds(ms, kNsPerMs));
 }
 
 void TMediaEngine::SeekPercent(int slot, double percent) {
     if (!Valid(slot)) return;
     ADSEngine& s = Slots[static_cast<std::size_t>(slot)];
     if (!s.Graph || s.DurationMs == 0) return;
-    const std::int64_t units = RoundHalfEven(static_cast<double>(s.DurationMs) / 100.0 * percent * 10000.0);
-    s.Graph->SeekNs(units * kNsPerUnit);
+    s.Graph->SeekNs(ToNanoseconds(PercentSeekUnits(s.DurationMs, percent), kNsPerUnit));
 }
 
 // Volume. The slot's (the "graph's") level is that of every audio branch; reading it gives the

@@ -1,6 +1,8 @@
 // The engine's arithmetic: volume levels, fade timing, rounding, video placement, device lists.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "engine/EngineTypes.h"
 #include "engine/MediaDevices.h"
 #include "engine/VideoOutput.h"
@@ -41,6 +43,36 @@ TEST(EngineRules, RoundsHalvesToEven) {
         EXPECT_EQ(RoundHalfEven(value), rounded) << value;
     // SeekPercent(50) on a file of 200000 ms: 1000000000 units of 100 ns.
     EXPECT_EQ(RoundHalfEven(200000.0 / 100 * 50 * 10000), 1000000000);
+}
+
+TEST(EngineRules, SeekTargetsRoundHalvesToEvenAndNeverOverflow) {
+    struct Case {
+        std::int64_t durationMs;
+        double percent;
+        std::int64_t units;
+    };
+    const Case cases[] = {
+        {200000, 50, 1000000000}, // 100000 ms
+        {1, 0.025, 2},            // 2.5 units
+        {1, 0.055, 6},            // 5.5 units
+        {1, 0.125, 12},           // 12.5 units
+        {1000, -10, -1000000},    // no range check: the pipeline gets what the caller gives
+        {200000, 1e30, INT64_MAX},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PercentSeekUnits(c.durationMs, c.percent), c.units) << c.durationMs << " " << c.percent;
+
+    const std::int64_t ms = 1000000, unit = 100;
+    const std::tuple<std::int64_t, std::int64_t, std::int64_t> toNs[] = {
+        {1500, ms, 1500000000},
+        {INT32_MAX, ms, std::int64_t{INT32_MAX} * ms},
+        {INT64_MAX, ms, INT64_MAX},
+        {INT64_MIN, ms, INT64_MIN},
+        {INT64_MAX / 50, unit, INT64_MAX},
+        {-7, unit, -700},
+    };
+    for (const auto& [count, factor, ns] : toNs)
+        EXPECT_EQ(ToNanoseconds(count, factor), ns) << count << " x " << factor;
 }
 
 TEST(EngineRules, VideoIsPlacedByTheAspectMode) {

@@ -237,6 +237,11 @@ TEST_F(EngineTest, SeeksLandWhereAsked) {
     engine->SeekPercent(0, 25);
     EXPECT_TRUE(WaitPosition(0, 740, 760));
     EXPECT_EQ(engine->PositionPercent(0), 25);
+    // Targets far before the file's start reach the pipeline without overflowing: it starts at 0.
+    engine->SeekPercent(0, -1e30);
+    EXPECT_TRUE(WaitPosition(0, 0, 10));
+    engine->SeekTo(0, INT64_MIN);
+    EXPECT_TRUE(engine->IsOpened(0));
     engine->SeekTo(0, 500);
     engine->PlayPause(0, false);
     EXPECT_TRUE(WaitPosition(0, 800, 1500));

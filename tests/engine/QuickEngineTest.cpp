@@ -52,6 +52,30 @@ TEST_F(QuickEngineTest, EveryOpenClosesTheSlotFirst) {
     EXPECT_EQ(engine->GetPlayState(), psStopped);
 }
 
+TEST_F(QuickEngineTest, AnOpenOverAnyKindClosesTheOpenFileOnce) {
+    struct Case {
+        const char* name;
+        std::string first, second;
+    };
+    const Case cases[] = {
+        {"video over video", VideoFile(), VideoFile()},
+        {"video over audio", WavFile(), VideoFile()},
+        {"audio over video", VideoFile(), WavFile()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TVideoWindow window = 0;
+        ASSERT_TRUE(engine->OpenMedia(c.first, window, false));
+        states.clear();
+        codes.clear();
+        ASSERT_TRUE(engine->OpenMedia(c.second, window, false));
+        EXPECT_EQ(states, (std::vector<int>{scClosed, scOpened}));
+        ASSERT_GE(codes.size(), 2u);
+        EXPECT_EQ(codes[0], ocPrepareStart);
+        EXPECT_EQ(codes[1], ocPrepareDone);
+    }
+}
+
 TEST_F(QuickEngineTest, TheOwnerAdjustsTheVideoRectangleOnceTheSizeIsKnown) {
     engine->OnGetVideoRect = [](TVideoRect& r) { r = {0, 0, 320, 200}; };
     std::string seenName;
