@@ -244,3 +244,62 @@ TEST(MPEGaudio, RecordFromTags) {
     EXPECT_EQ(rec.Comment, "CBR comment");
     EXPECT_EQ(rec.FileSize, static_cast<std::int32_t>(49296));
 }
+
+TEST(MPEGaudio, ConstantRateEncoderGuessAppliesItsRulesInOrder) {
+    // Each later rule overrides the earlier ones, so the cases pair a header that matches two
+    // rules with the one that must win.
+    const struct {
+        std::uint32_t header;
+        int length;
+        bool zeroPayload; // the six bytes after the header: Xing's encoder leaves them zero
+        const char* encoder;
+    } cases[] = {
+        {0xFFFBB000, 626, false, "FhG"},     // 192 kbit/s stereo, no rule applies
+        {0xFFFAB044, 626, false, "LAME"},    // original and protected
+        {0xFFFA9004, 417, false, "Blade"},   // original and protected, but 128 kbit/s stereo
+        {0xFFFBB04C, 626, false, "Xing"},    // copyright and original, not protected
+        {0xFFFBB044, 626, true, "Xing"},     // original with a zero payload
+        {0xFFFBB044, 626, false, "FhG"},     // original alone
+        {0xFFFAB084, 626, false, "Shine"},   // dual channel and protected, over LAME
+        {0xFFFCA084, 626, false, "Shine"},   // Layer II dual channel and protected, over QDesign
+        {0xFFFDA044, 626, false, "QDesign"}, // Layer II
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.header << " zero payload " << c.zeroPayload);
+        Bytes b = MpegFrames(c.header, c.length, 60);
+        if (!c.zeroPayload) b[6] = 1;
+        TMPEGaudio m;
+        ASSERT_TRUE(m.Read(dir.write("guess.mp3", b)));
+        ASSERT_TRUE(m.IsValid());
+        EXPECT_EQ(m.EncoderText(), c.encoder);
+    }
+}
+
+TEST(MPEGaudio, VbrHeaderOffsetDependsOnVersionAndMode) {
+    // The Xing header follows the side information: 32 or 17 bytes for MPEG-1 (stereo or mono),
+    // 17 or 9 for MPEG-2 and 2.5, each after the 4-byte header.
+    const struct {
+        std::uint32_t header;
+        int length;
+        std::size_t offset;
+        double secondsPerFrame;
+    } cases[] = {
+        {kMp3Header, 417, 36, 1152 / 44100.0}, {0xFFFB90C4, 417, 21, 1152 / 44100.0}, // MPEG-1 mono
+        {0xFFF38044, 208, 21, 576 / 22050.0}, // MPEG-2 joint stereo, 64 kbit/s
+        {0xFFF380C4, 208, 13, 576 / 22050.0}, // MPEG-2 mono
+        {0xFFE380C4, 417, 13, 576 / 11025.0}, // MPEG 2.5 mono
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.header);
+        Bytes b = MpegFrames(c.header, c.length, 60);
+        const Bytes x = XingHeader(500, 500 * 100, "");
+        std::copy(x.begin(), x.end(), b.begin() + static_cast<long>(c.offset));
+        TMPEGaudio m;
+        ASSERT_TRUE(m.Read(dir.write("offset.mp3", b)));
+        ASSERT_TRUE(m.VBR().Found);
+        EXPECT_EQ(m.VBR().Frames, 500u);
+        EXPECT_NEAR(m.DurationSeconds(), 500 * c.secondsPerFrame, 1e-9);
+    }
+}
