@@ -73,10 +73,13 @@ bool ReadWaveInfo(const std::string& fileName, TMediaInfoRec& record) {
         ByteView c;
         if (!file.ReadExact(static_cast<std::uint64_t>(pos), 8, c)) break;
         const std::int64_t len = c.le32(4);
-        if (!fmtFound && c.matches(0, "fmt ") && len >= 16) {
+        if (!fmtFound && c.matches(0, "fmt ") && len >= 14) {
+            // The oldest writers' 14-byte format chunk has no bits-per-sample field.
+            const std::size_t n = len >= 16 ? 16 : 14;
             ByteView f;
-            if (!file.ReadExact(static_cast<std::uint64_t>(pos) + 8, 16, f)) break;
-            std::memcpy(fmt, f.data(), 16);
+            if (!file.ReadExact(static_cast<std::uint64_t>(pos) + 8, n, f)) break;
+            std::memset(fmt, 0, sizeof fmt);
+            std::memcpy(fmt, f.data(), n);
             fmtFound = true;
         } else if (!dataFound && c.matches(0, "data")) {
             // A streaming writer leaves the size open (0xFFFFFFFF): the data runs to the end.

@@ -135,6 +135,21 @@ TEST_F(Collector, WaveEdgeCases) {
     ASSERT_TRUE(CollectMediaInfo(rec, dir.write("open.wav", b), false));
     EXPECT_NEAR(rec.Streams[0].Duration, 1.0, 1e-9);
 
+    // The oldest format chunk has 14 bytes: no bits per sample, and the next chunk's name is not
+    // taken for them.
+    Bytes old = Str("RIFF");
+    old.insert(old.end(), {0, 0, 0, 0});
+    Append(old, "WAVEfmt ");
+    old.insert(old.end(), {14, 0, 0, 0, 1, 0, 1, 0, 0x40, 0x1F, 0, 0, 0x40, 0x1F, 0, 0, 1, 0});
+    Append(old, "data");
+    old.insert(old.end(), {0x40, 0x1F, 0, 0});
+    old.resize(old.size() + 8000, 0);
+    TMediaInfoRec oldRec;
+    ASSERT_TRUE(CollectMediaInfo(oldRec, dir.write("old.wav", old), false));
+    EXPECT_EQ(oldRec.Streams[0].BitCount, 0);
+    EXPECT_EQ(oldRec.Streams[0].SampleRate, 8000);
+    EXPECT_NEAR(oldRec.Streams[0].Duration, 1.0, 1e-9);
+
     // Not "WAVE", or shorter than a header: the fall-back is asked.
     Install();
     script.openOk = false;
