@@ -22,10 +22,6 @@ std::uint64_t Fnv1a(const std::uint8_t* p, std::size_t n) {
     return h;
 }
 
-void AppendLE64(std::vector<std::uint8_t>& out, std::uint64_t v) {
-    AppendLE(out, v, 8);
-}
-
 } // namespace
 
 bool WriteAllAt(int fd, std::uint64_t off, const std::uint8_t* data, std::size_t n) {
@@ -38,15 +34,6 @@ bool WriteAllAt(int fd, std::uint64_t off, const std::uint8_t* data, std::size_t
         n -= static_cast<std::size_t>(w);
     }
     return true;
-}
-
-void FsyncFolderOf(const std::string& fileName) {
-    std::string dir(DirPart(fileName));
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 std::vector<std::uint8_t> EncodeJournal(const Journal& j) {

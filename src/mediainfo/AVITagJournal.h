@@ -44,7 +44,6 @@ bool RestoreFromJournal(const std::string& fileName, int fd);
 // Runs the test hook of a write step (AviTagWriteStep).
 void AviTagStep(AviTagWriteStep step);
 
-void FsyncFolderOf(const std::string& fileName);
 bool WriteAllAt(int fd, std::uint64_t off, const std::uint8_t* data, std::size_t n);
 
 } // namespace qv::avitag

@@ -124,6 +124,9 @@ inline void AppendLE16(std::vector<std::uint8_t>& out, std::uint16_t v) {
 inline void AppendLE32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     AppendLE(out, v, 4);
 }
+inline void AppendLE64(std::vector<std::uint8_t>& out, std::uint64_t v) {
+    AppendLE(out, v, 8);
+}
 inline void AppendBytes(std::vector<std::uint8_t>& out, std::string_view s) {
     out.insert(out.end(), s.begin(), s.end());
 }

@@ -25,13 +25,6 @@ bool WriteAll(int fd, std::string_view data) {
     return true;
 }
 
-void FsyncDir(const std::string& dir) {
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
 } // namespace
 
 bool FileExists(const std::string& path) {
@@ -105,6 +98,15 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
     return out;
 }
 
+void FsyncFolderOf(const std::string& fileName) {
+    std::string dir(DirPart(fileName));
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 void SetAtomicWriteCrashBeforeRename(bool on) {
     g_crashBeforeRename = on;
 }
@@ -160,7 +162,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, std::string
         errno = saved;
         return fail("cannot replace");
     }
-    FsyncDir(dir);
+    FsyncFolderOf(target);
     return true;
 }
 

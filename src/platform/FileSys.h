@@ -34,6 +34,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 // temporary file is removed and *error (when given) says why.
 bool WriteFileAtomic(const std::string& path, std::string_view data, std::string* error = nullptr);
 
+// Flushes the folder that holds fileName, so that a rename or a removal in it is on disk.
+void FsyncFolderOf(const std::string& fileName);
+
 // Test hook: when set, WriteFileAtomic stops right before the rename (as a crash there would)
 // and reports failure, leaving the temporary file behind.
 void SetAtomicWriteCrashBeforeRename(bool on);
