@@ -24,7 +24,7 @@
 
 #include "engine/ASR_PCMData.h"
 #include "engine/EngineTypes.h"
-#include "engine/MediaKinds.h"
+#include "core/MediaKinds.h"
 
 class QObject;
 class QTimer;

@@ -7,7 +7,7 @@
 #include "engine/ASR_PCMData.h"
 #include "engine/EngineTypes.h"
 #include "engine/GstInit.h"
-#include "engine/MPEGPSTime.h"
+#include "mediainfo/MPEGPSTime.h"
 
 namespace qv {
 namespace {

@@ -5,11 +5,10 @@
 
 #include <string_view>
 
-#include "engine/MediaKinds.h"
+#include "core/MediaExtensions.h"
 
 namespace qv {
 
-// The extension is the text after the last "." anywhere in the path.
 TMediaKind LauncherMediaKindOf(std::string_view path);
 
 } // namespace qv

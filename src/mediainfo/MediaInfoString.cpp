@@ -10,7 +10,7 @@
 
 #include "config/LangTexts.h"
 #include "config/Language.h"
-#include "engine/MediaKinds.h"
+#include "core/MediaKinds.h"
 #include "mediainfo/FourCC.h"
 #include "platform/FileSys.h"
 #include "platform/TextCodec.h"
@@ -97,7 +97,7 @@ int FieldIndex(std::string_view name) {
 }
 
 bool IsMp3Name(std::string_view fileName) {
-    return fileName.size() >= 4 && AsciiUpper(fileName.substr(fileName.size() - 4)) == ".MP3";
+    return UpperExt(fileName) == "MP3";
 }
 
 std::string AllCompressors(const TMediaInfoRec& rec, bool labelled) {

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <sys/stat.h>
 
-#include "engine/MediaKinds.h"
+#include "core/MediaKinds.h"
 
 namespace qv {
 namespace {

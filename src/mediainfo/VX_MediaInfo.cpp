@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/MediaExtensions.h"
 #include "mediainfo/AC3.h"
 #include "mediainfo/AVIInfo.h"
 #include "mediainfo/MPEGaudio.h"
@@ -17,38 +18,39 @@
 namespace qv {
 namespace {
 
-struct ReaderEntry {
-    std::string_view ext; // upper case, with the dot
-    MediaInfoReader read;
-};
-
-// One line per format. ".MP1" and ".MP2" are left to the media detector on purpose.
-constexpr ReaderEntry kReaders[] = {
-    {".AVI", [](const std::string& f, TMediaInfoRec& r, bool fast) { return ReadAviInfo(f, r, fast); }},
-    {".DIVX", [](const std::string& f, TMediaInfoRec& r, bool fast) { return ReadAviInfo(f, r, fast); }},
-    {".MP3", [](const std::string& f, TMediaInfoRec& r, bool) { return ReadMpegInfo(f, r); }},
-    {".WAV", [](const std::string& f, TMediaInfoRec& r, bool) { return ReadWaveInfo(f, r); }},
-    {".OGG", [](const std::string& f, TMediaInfoRec& r, bool) { return ReadOggInfo(f, r); }},
-    {".AC3", [](const std::string& f, TMediaInfoRec& r, bool) { return ReadAc3Info(f, r); }},
-    {".WMA", [](const std::string& f, TMediaInfoRec& r, bool) { return ReadWmaInfo(f, r); }},
-};
+// Our own reader of each format that the extension table gives one.
+MediaInfoReader ReaderFor(TInfoReaderId id) {
+    switch (id) {
+    case TInfoReaderId::Avi:
+        return [](const std::string& f, TMediaInfoRec& r, bool fast) { return ReadAviInfo(f, r, fast); };
+    case TInfoReaderId::Mpeg:
+        return [](const std::string& f, TMediaInfoRec& r, bool) { return ReadMpegInfo(f, r); };
+    case TInfoReaderId::Wave:
+        return [](const std::string& f, TMediaInfoRec& r, bool) { return ReadWaveInfo(f, r); };
+    case TInfoReaderId::Ogg:
+        return [](const std::string& f, TMediaInfoRec& r, bool) { return ReadOggInfo(f, r); };
+    case TInfoReaderId::Ac3:
+        return [](const std::string& f, TMediaInfoRec& r, bool) { return ReadAc3Info(f, r); };
+    case TInfoReaderId::Wma:
+        return [](const std::string& f, TMediaInfoRec& r, bool) { return ReadWmaInfo(f, r); };
+    case TInfoReaderId::None:
+        break;
+    }
+    return nullptr;
+}
 
 } // namespace
 
 MediaInfoReader ReaderForExtension(std::string_view extWithDot) {
-    const std::string ext = AsciiUpper(extWithDot);
-    for (const ReaderEntry& e : kReaders)
-        if (e.ext == ext) return e.read;
-    return nullptr;
+    const TMediaExtRow* row = MediaExtOfDotted(extWithDot);
+    return row ? ReaderFor(row->reader) : nullptr;
 }
 
 bool CollectMediaInfo(TMediaInfoRec& record, const std::string& fileName, bool fast) {
     if (record.FileName == fileName) return true;
     ClearMediaInfoRec(record);
-    const std::string_view name = NamePart(fileName);
-    const std::size_t dot = name.rfind('.');
-    const MediaInfoReader reader =
-        dot == std::string_view::npos ? nullptr : ReaderForExtension(name.substr(dot));
+    const TMediaExtRow* row = MediaExtOf(fileName);
+    const MediaInfoReader reader = row ? ReaderFor(row->reader) : nullptr;
     if (reader && reader(fileName, record, fast)) return true;
     record.FileName.clear();
     return ReadDirectShowInfo(record, fileName);

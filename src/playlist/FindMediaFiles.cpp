@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <utility>
 
-#include "engine/MediaKinds.h"
+#include "core/MediaKinds.h"
 #include "platform/TextCodec.h"
 #include "playlist/PlaylistFiles.h"
 
@@ -41,11 +41,6 @@ std::string LowerKey(std::string_view name) {
     for (char& c : key)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return key;
-}
-
-std::string_view ExtWithDot(std::string_view name) {
-    std::size_t dot = name.rfind('.');
-    return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
 }
 
 struct Walk {
@@ -96,7 +91,7 @@ bool ListFolder(Walk& w, const std::string& folder, std::vector<DirEntry>& entri
         if (name == "." || name == "..") continue;
         // Only the few entries that can matter are kept and sorted; the others cost a look at
         // their name.
-        const bool wanted = IsSearchedMediaExt(ExtWithDot(name));
+        const bool wanted = IsSearchedMediaFile(name);
         if (MayMatter(w, e->d_type, wanted))
             entries.push_back(DirEntry{LowerKey(name), std::string(name), e->d_type, wanted});
     }
@@ -148,8 +143,8 @@ bool SearchMediaFiles(std::vector<std::string>& results, const std::string& fold
 }
 
 bool IsSearchedMediaFile(std::string_view fileName) {
-    const std::string ext = DotExt(fileName);
-    return !ext.empty() && IsSearchedMediaExt(ext);
+    const TMediaExtRow* row = MediaExtOf(fileName);
+    return row && row->searched;
 }
 
 } // namespace qv

@@ -6,7 +6,7 @@
 #include <unistd.h>
 #include <unordered_map>
 
-#include "engine/MediaKinds.h"
+#include "core/MediaKinds.h"
 #include "platform/FileSys.h"
 #include "platform/IniFile.h"
 #include "platform/TextCodec.h"

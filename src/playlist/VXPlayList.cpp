@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "engine/MediaKinds.h"
+#include "core/MediaKinds.h"
 #include "mediainfo/VX_MediaInfo.h"
 #include "platform/FileSys.h"
 #include "platform/TextCodec.h"
@@ -16,10 +16,6 @@ int SortColumn = 0;
 bool SortAscending = false;
 
 namespace {
-
-constexpr std::array<std::string_view, 19> kPlayable = {
-    ".AVI", ".WMV", ".WMA", ".MPG", ".MPEG", ".DIVX", ".ASF", ".MP1", ".MP2", ".MP3",
-    ".OMG", ".WAV", ".OGG", ".AU",  ".CDA",  ".MID",  ".RA",  ".RM",  ".KAR"};
 
 // The display name of a playlist file: its name without folder, up to its first ".".
 std::string ListName(std::string_view fileName) {
@@ -91,10 +87,8 @@ int CompareEntries(std::string_view a, std::string_view b) {
 }
 
 bool IsPlayableFile(std::string_view fileName) {
-    const std::string ext = DotExt(fileName);
-    for (std::string_view x : kPlayable)
-        if (x == ext) return true;
-    return false;
+    const TMediaExtRow* row = MediaExtOf(fileName);
+    return row && row->playable;
 }
 
 long long RoundSeconds(double seconds) {

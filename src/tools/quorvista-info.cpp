@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/DiscovererDetector.h"
-#include "engine/MediaKinds.h"
+#include "core/MediaKinds.h"
 #include "mediainfo/MediaInfoString.h"
 #include "mediainfo/VX_MediaInfo.h"
 #include "platform/FileSys.h"

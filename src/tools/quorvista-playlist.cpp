@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/MediaKinds.h"
+#include "core/MediaKinds.h"
 #include "platform/FileSys.h"
 #include "platform/TextCodec.h"
 #include "playlist/FindMediaFiles.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "engine/FrameCapture.h"
-#include "engine/MediaKinds.h"
+#include "core/MediaKinds.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "engine/MPEGPSTime.h"
+#include "mediainfo/MPEGPSTime.h"
 #include "platform/FileSys.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,4 +1,4 @@
-#include "engine/MPEGPSTime.h"
+#include "mediainfo/MPEGPSTime.h"
 
 #include <algorithm>
 #include <fstream>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/MPEGPSTime.h"
+#include "mediainfo/MPEGPSTime.h"
 
 namespace qv {
 namespace {

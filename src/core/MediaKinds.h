@@ -5,24 +5,13 @@
 #include <string>
 #include <string_view>
 
-namespace qv {
+#include "core/MediaExtensions.h"
 
-enum TMediaKind : std::uint8_t {
-    mkVideo = 1,
-    mkAudio = 2,
-    mkOther = 3, // not a known media file; also a folder
-    mkMidi = 4,
-    mkPlaylist = 5,
-    mkUserExt = 6, // listed by the user in the [FILEEXT] section of the settings file
-};
+namespace qv {
 
 // The N-th field of text split by separator (N <= 0: the whole text; an empty separator: the
 // whole text; fewer fields than N: the last one).
 std::string ExtractField(std::string_view text, std::string_view separator, int n);
-
-// The extension of the file-name part (after the last "/"), after its last ".", upper-cased in
-// ASCII, without the dot; empty when there is no dot.
-std::string UpperExt(std::string_view fileName);
 
 // The kind by the extension alone; never mkUserExt.
 TMediaKind MediaKindOf(std::string_view fileName);

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "../config/ConfigFixture.h"
-#include "engine/MediaKinds.h"
+#include "core/MediaKinds.h"
 #include "launcher/LauncherMediaKind.h"
+#include "playlist/VXPlayList.h"
 
 namespace qv {
 namespace {
@@ -55,6 +56,13 @@ TEST_F(ListerKind, FoldersAreOtherAndUserExtensionsComeFromTheSettings) {
     EXPECT_EQ(ListerMediaKind("/x/song.mp3"), mkAudio);
 }
 
+TEST(MediaKinds, PlaylistTakesItsOwnListOfExtensions) {
+    for (const char* f : {"/a/x.omg", "x.AU", "x.divx", "x.cda", "x.Kar"})
+        EXPECT_TRUE(IsPlayableFile(f)) << f;
+    for (const char* f : {"x.dat", "x.m3u", "x.ac3", "x.mkv", "mp3"})
+        EXPECT_FALSE(IsPlayableFile(f)) << f;
+}
+
 TEST(MediaKinds, SearchedExtensionsAndStreamKinds) {
     for (const char* e : {".avi", ".DIVX", ".cda", ".Kar"})
         EXPECT_TRUE(IsSearchedMediaExt(e)) << e;
@@ -80,6 +88,8 @@ TEST(MediaKinds, TimeTexts) {
         {65000, 3000000, true, true, "-48:55"},    {3725000, 7200000, false, false, "1:02:05"},
         {65000, 3000000, false, false, "0:01:05"}, {0, 0, false, true, "00:00"},
         {999, 3000000, false, true, "00:00"},      {36000000, 40000000, false, true, "10:00:00"},
+        // The last tick can land past the end: no "-00:-01".
+        {181000, 180000, true, true, "-00:00"},    {-500, 180000, false, true, "00:00"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatTimeText(c.position, c.duration, c.remaining, c.shortForm), c.expected)
