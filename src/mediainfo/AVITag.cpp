@@ -12,6 +12,7 @@
 #include "mediainfo/AVITagJournal.h"
 #include "mediainfo/AVITagWalk.h"
 #include "platform/Bytes.h"
+#include "platform/FileHandle.h"
 #include "platform/FileSys.h"
 #include "platform/TextCodec.h"
 
@@ -49,33 +50,6 @@ constexpr std::size_t kMaxItemText = avitag::kChunkBuffer - 1;
 
 void (*g_writeHook)(AviTagWriteStep) = nullptr;
 
-// An open file descriptor that is closed on every way out.
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    bool ok() const { return fd_ >= 0; }
-    // Closes now; false on a close error.
-    bool close() {
-        int fd = fd_;
-        fd_ = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
-bool Lock(int fd, int how) {
-    while (::flock(fd, how) != 0)
-        if (errno != EINTR) return false;
-    return true;
-}
 
 bool JournalExists(const std::string& fileName) {
     struct stat st;
@@ -85,9 +59,9 @@ bool JournalExists(const std::string& fileName) {
 // Undoes an interrupted write when its journal exists. itOk when there was nothing to undo.
 int RecoverFile(const std::string& fileName) {
     if (!JournalExists(fileName)) return itOk;
-    Fd fd(::open(fileName.c_str(), O_RDWR | O_CLOEXEC));
+    FileHandle fd(::open(fileName.c_str(), O_RDWR | O_CLOEXEC));
     if (!fd.ok()) return errno == ENOENT ? itOpenError : itJournalFailed;
-    if (!Lock(fd.get(), LOCK_EX)) return itJournalFailed;
+    if (!LockFile(fd.get(), LOCK_EX)) return itJournalFailed;
     return avitag::RestoreFromJournal(fileName, fd.get()) ? itOk : itJournalFailed;
 }
 
@@ -340,9 +314,9 @@ int ReadAviInfoTags(const std::string& fileName, TINFO_tags& tags) {
     // A crash between the recovery and the shared lock leaves a journal again: look once more.
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (int rc = RecoverFile(fileName)) return rc;
-        Fd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
+        FileHandle fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
         if (!fd.ok()) return itOpenError;
-        if (!Lock(fd.get(), LOCK_SH)) return itOpenError;
+        if (!LockFile(fd.get(), LOCK_SH)) return itOpenError;
         if (JournalExists(fileName)) continue;
         const int rc = ReadLocked(fd.get(), tags);
         if (!fd.close() && rc == itOk) return itCloseError;
@@ -357,8 +331,8 @@ int WriteAviInfoTags(const std::string& fileName, const TINFO_tags& tags) {
     if (!FileAttributesStep(fileName, saved, 3)) return itOpenError;
     int rc;
     {
-        Fd fd(::open(fileName.c_str(), O_RDWR | O_CLOEXEC));
-        if (!fd.ok() || !Lock(fd.get(), LOCK_EX)) {
+        FileHandle fd(::open(fileName.c_str(), O_RDWR | O_CLOEXEC));
+        if (!fd.ok() || !LockFile(fd.get(), LOCK_EX)) {
             rc = itOpenError;
         } else {
             rc = WriteLocked(fileName, fd.get(), tags);

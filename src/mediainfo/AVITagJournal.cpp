@@ -24,18 +24,6 @@ std::uint64_t Fnv1a(const std::uint8_t* p, std::size_t n) {
 
 } // namespace
 
-bool WriteAllAt(int fd, std::uint64_t off, const std::uint8_t* data, std::size_t n) {
-    while (n > 0) {
-        ssize_t w = ::pwrite(fd, data, n, static_cast<off_t>(off));
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return false;
-        data += w;
-        off += static_cast<std::uint64_t>(w);
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
-}
-
 std::vector<std::uint8_t> EncodeJournal(const Journal& j) {
     std::vector<std::uint8_t> out;
     AppendBytes(out, kMagic);

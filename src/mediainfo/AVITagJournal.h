@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "mediainfo/AVITag.h"
+#include "platform/FileHandle.h"
 
 namespace qv::avitag {
 
@@ -43,7 +44,5 @@ bool RestoreFromJournal(const std::string& fileName, int fd);
 
 // Runs the test hook of a write step (AviTagWriteStep).
 void AviTagStep(AviTagWriteStep step);
-
-bool WriteAllAt(int fd, std::uint64_t off, const std::uint8_t* data, std::size_t n);
 
 } // namespace qv::avitag

@@ -7,21 +7,12 @@
 
 #include "mediainfo/AVITag.h"
 #include "platform/Bytes.h"
+#include "platform/FileHandle.h"
 
 namespace qv::avitag {
 
 bool FileReader::read(std::uint64_t off, void* dst, std::size_t n) {
-    auto* p = static_cast<std::uint8_t*>(dst);
-    while (n > 0) {
-        if (off > static_cast<std::uint64_t>(INT64_MAX)) return false;
-        ssize_t got = ::pread(fd_, p, n, static_cast<off_t>(off));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        p += got;
-        off += static_cast<std::uint64_t>(got);
-        n -= static_cast<std::size_t>(got);
-    }
-    return true;
+    return ReadAllAt(fd_, off, dst, n);
 }
 
 bool FileReader::copy(std::uint64_t off, std::uint64_t n, std::vector<std::uint8_t>& out) {

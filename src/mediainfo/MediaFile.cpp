@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/FileHandle.h"
+
 namespace qv {
 
 bool MediaFile::Open(const std::string& fileName) {
@@ -39,15 +41,11 @@ void MediaFile::Close() {
 
 void MediaFile::Load(Buffer& b, std::uint64_t start, std::size_t n) {
     if (b.bytes.size() < n) b.bytes.resize(n);
-    std::size_t got = 0;
-    while (got < n) {
-        ++systemReads_;
-        ssize_t r = ::pread(fd_, b.bytes.data() + got, n - got, static_cast<off_t>(start + got));
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) failed_ = true;
-        if (r <= 0) break; // a read error, or a file that shrank: what was read stays usable
-        got += static_cast<std::size_t>(r);
-    }
+    ++systemReads_;
+    // A read error, or a file that shrank: what was read stays usable.
+    bool failed = false;
+    const std::size_t got = qv::ReadAt(fd_, start, b.bytes.data(), n, &failed);
+    if (failed) failed_ = true;
     b.start = start;
     b.length = got;
     b.loaded = true;
