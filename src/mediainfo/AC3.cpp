@@ -26,6 +26,11 @@ bool TAC3::Read(const std::string& fileName) {
         openFailed_ = true;
         return false;
     }
+    return Read(file);
+}
+
+bool TAC3::Read(MediaFile& file) {
+    Reset();
     ByteView h;
     if (!file.ReadExact(0, 7, h) || h.u8(0) != 0x0B || h.u8(1) != 0x77) return false;
     std::uint8_t b = h.u8(4);
@@ -48,12 +53,10 @@ double TAC3::Ratio() const {
            100.0;
 }
 
-bool ReadAc3Info(const std::string& fileName, TMediaInfoRec& record) {
-    TAC3 ac3;
-    if (!ac3.Read(fileName) || !ac3.Valid()) {
-        if (ac3.OpenFailed()) throw MediaFileError(fileName + ": " + std::strerror(errno));
-        return false;
-    }
+namespace {
+
+bool FillAc3Info(const TAC3& ac3, const std::string& fileName, TMediaInfoRec& record) {
+    if (!ac3.Valid()) return false;
     SetSlotText(record.FileName, fileName, kFileNameCapacity);
     record.FileSize = static_cast<std::int32_t>(ac3.FileSize());
     record.StreamCount = 1;
@@ -67,6 +70,21 @@ bool ReadAc3Info(const std::string& fileName, TMediaInfoRec& record) {
     s.BitCount = ac3.Bits();
     s.VBitRate = ac3.Ratio();
     return true;
+}
+
+} // namespace
+
+bool ReadAc3Info(const std::string& fileName, TMediaInfoRec& record) {
+    TAC3 ac3;
+    if (!ac3.Read(fileName) && ac3.OpenFailed()) throw MediaFileError(fileName + ": " + std::strerror(errno));
+    return FillAc3Info(ac3, fileName, record);
+}
+
+bool ReadAc3Info(MediaBytes bytes, TMediaInfoRec& record) {
+    MediaFile file;
+    file.Open(bytes);
+    TAC3 ac3;
+    return ac3.Read(file) && FillAc3Info(ac3, std::string(), record);
 }
 
 } // namespace qv

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "mediainfo/MediaFile.h"
 #include "mediainfo/MediaInfoRec.h"
 
 namespace qv {
@@ -14,6 +15,7 @@ public:
 
     // True when the file starts with an AC3 sync frame whose header names a known bit rate.
     bool Read(const std::string& fileName);
+    bool Read(MediaFile& file);
 
     bool Valid() const { return valid_; }
     bool OpenFailed() const { return openFailed_; }
@@ -41,5 +43,6 @@ private:
 // Like the WAV reader it lets a file that cannot be opened end the request with
 // MediaFileError (the playlist skips such a file).
 bool ReadAc3Info(const std::string& fileName, TMediaInfoRec& record);
+bool ReadAc3Info(MediaBytes bytes, TMediaInfoRec& record);
 
 } // namespace qv

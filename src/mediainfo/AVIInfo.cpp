@@ -246,9 +246,9 @@ void ReadIndex(MediaFile& file, const TTagList& list, TMediaInfoRec& record, std
         totalFrames > 0 ? static_cast<double>(videoBytes) * video.FrameRate / (totalFrames * 125.0) : 0.0;
 }
 
-bool ReadAviInfo(const std::string& fileName, TMediaInfoRec& record, bool fast) {
-    MediaFile file;
-    if (!file.Open(fileName)) return false;
+namespace {
+
+bool ReadAviInfo(MediaFile& file, const std::string& fileName, TMediaInfoRec& record, bool fast) {
     ReadCursor c(file);
     std::string id;
     std::uint32_t size = 0, listSize = 0, avihSize = 0;
@@ -290,6 +290,19 @@ bool ReadAviInfo(const std::string& fileName, TMediaInfoRec& record, bool fast) 
         video.BitRate = rate > 0 ? RoundToInt32(rate) : 0;
     }
     return true;
+}
+
+} // namespace
+
+bool ReadAviInfo(const std::string& fileName, TMediaInfoRec& record, bool fast) {
+    MediaFile file;
+    return file.Open(fileName) && ReadAviInfo(file, fileName, record, fast);
+}
+
+bool ReadAviInfo(MediaBytes bytes, TMediaInfoRec& record, bool fast) {
+    MediaFile file;
+    file.Open(bytes);
+    return ReadAviInfo(file, std::string(), record, fast);
 }
 
 } // namespace qv

@@ -33,6 +33,7 @@ inline constexpr std::chrono::milliseconds kChunkScanTimeLimit{3000};
 
 // True once the main AVI header was read; the record is then filled as far as the file allowed.
 bool ReadAviInfo(const std::string& fileName, TMediaInfoRec& record, bool fast);
+bool ReadAviInfo(MediaBytes bytes, TMediaInfoRec& record, bool fast);
 
 // The scan for known chunk identifiers (in any letter case) from the start of the file. It jumps
 // over the movie list and over JUNK, DISP and idx1 data and walks into everything else. False

@@ -72,11 +72,8 @@ std::string ItemText(const std::uint8_t* p, std::size_t n) {
     return Utf8OrLatin1(std::string_view(reinterpret_cast<const char*>(p), len));
 }
 
-int ReadLocked(int fd, TINFO_tags& tags) {
-    struct stat st;
-    if (::fstat(fd, &st) != 0) return itReadError;
-    const std::uint64_t fileSize = static_cast<std::uint64_t>(st.st_size);
-    avitag::FileReader file(fd, fileSize);
+int ReadTags(avitag::FileReader& file, TINFO_tags& tags) {
+    const std::uint64_t fileSize = file.size();
     std::uint8_t hdr[12];
     if (!file.read(0, hdr, 8)) return itReadError;
     if (!ByteView(hdr, 8).matches(0, "RIFF")) return itNotRiff;
@@ -318,11 +315,19 @@ int ReadAviInfoTags(const std::string& fileName, TINFO_tags& tags) {
         if (!fd.ok()) return itOpenError;
         if (!LockFile(fd.get(), LOCK_SH)) return itOpenError;
         if (JournalExists(fileName)) continue;
-        const int rc = ReadLocked(fd.get(), tags);
+        struct stat st;
+        if (::fstat(fd.get(), &st) != 0) return itReadError;
+        avitag::FileReader file(fd.get(), static_cast<std::uint64_t>(st.st_size));
+        const int rc = ReadTags(file, tags);
         if (!fd.close() && rc == itOk) return itCloseError;
         return rc;
     }
     return itJournalFailed;
+}
+
+int ReadAviInfoTags(std::span<const std::uint8_t> bytes, TINFO_tags& tags) {
+    avitag::FileReader file(bytes);
+    return ReadTags(file, tags);
 }
 
 int WriteAviInfoTags(const std::string& fileName, const TINFO_tags& tags) {

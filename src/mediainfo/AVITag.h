@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,8 @@ std::string InfoTagErrorText(int code);
 
 // Items found replace the fields; fields whose item is absent keep what the caller set.
 int ReadAviInfoTags(const std::string& fileName, TINFO_tags& tags);
+// The same over the bytes of a file in memory (no journal applies to them).
+int ReadAviInfoTags(std::span<const std::uint8_t> bytes, TINFO_tags& tags);
 int WriteAviInfoTags(const std::string& fileName, const TINFO_tags& tags);
 
 // File attributes on Linux are the permission bits; "normal" means writable by the owner.

@@ -12,7 +12,10 @@
 namespace qv::avitag {
 
 bool FileReader::read(std::uint64_t off, void* dst, std::size_t n) {
-    return ReadAllAt(fd_, off, dst, n);
+    if (fd_ >= 0) return ReadAllAt(fd_, off, dst, n);
+    if (off > memory_.size() || n > memory_.size() - off) return false;
+    if (n) std::memcpy(dst, memory_.data() + off, n);
+    return true;
 }
 
 bool FileReader::copy(std::uint64_t off, std::uint64_t n, std::vector<std::uint8_t>& out) {

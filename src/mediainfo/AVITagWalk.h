@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace qv::avitag {
@@ -12,10 +13,12 @@ namespace qv::avitag {
 // Chunk data is moved through a buffer of this size; bigger chunks are copied in pieces.
 constexpr std::size_t kChunkBuffer = 0x20000;
 
-// Positional reads of an open file descriptor.
+// Positional reads of an open file descriptor, or of bytes in memory standing for a file.
 class FileReader {
 public:
     FileReader(int fd, std::uint64_t size) : fd_(fd), size_(size), buf_(kChunkBuffer) {}
+    explicit FileReader(std::span<const std::uint8_t> bytes)
+        : memory_(bytes), size_(bytes.size()), buf_(kChunkBuffer) {}
     std::uint64_t size() const { return size_; }
     // Reads exactly n bytes at off; false on a short read or an error.
     bool read(std::uint64_t off, void* dst, std::size_t n);
@@ -23,7 +26,8 @@ public:
     bool copy(std::uint64_t off, std::uint64_t n, std::vector<std::uint8_t>& out);
 
 private:
-    int fd_;
+    int fd_ = -1;
+    std::span<const std::uint8_t> memory_;
     std::uint64_t size_;
     std::vector<std::uint8_t> buf_;
 };

@@ -216,6 +216,12 @@ bool TID3v1::Read(const std::string& fileName, bool readFields) {
     return Read(file, readFields);
 }
 
+bool TID3v1::Read(MediaBytes bytes, bool readFields) {
+    MediaFile file;
+    file.Open(bytes);
+    return Read(file, readFields);
+}
+
 bool TID3v1::Read(MediaFile& file, bool readFields) {
     Reset();
     const std::int64_t size = static_cast<std::int64_t>(file.Size());

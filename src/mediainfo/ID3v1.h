@@ -23,6 +23,7 @@ public:
     // than the tag, or one that cannot be read; what was stored before the error stays.
     bool Read(const std::string& fileName, bool readFields = true);
     bool Read(MediaFile& file, bool readFields = true);
+    bool Read(MediaBytes bytes, bool readFields = true);
 
     bool Exists() const { return exists_; }
     int Version() const { return version_; } // 1: ID3v1.0, 2: ID3v1.1

@@ -130,6 +130,12 @@ bool TID3v2::Read(const std::string& fileName) {
     return Read(file);
 }
 
+bool TID3v2::Read(MediaBytes bytes) {
+    MediaFile file;
+    file.Open(bytes);
+    return Read(file);
+}
+
 bool TID3v2::Read(MediaFile& file) {
     Reset();
     ByteView h;

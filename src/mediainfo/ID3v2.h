@@ -50,6 +50,7 @@ public:
     // exists.
     bool Read(const std::string& fileName);
     bool Read(MediaFile& file);
+    bool Read(MediaBytes bytes);
 
     bool Exists() const { return exists_; }
     std::uint8_t Version() const { return version_; }

@@ -158,6 +158,17 @@ bool TMPEGaudio::Read(const std::string& fileName) {
     Reset();
     MediaFile file;
     if (!file.Open(fileName)) return false;
+    return Read(file);
+}
+
+bool TMPEGaudio::Read(MediaBytes bytes) {
+    MediaFile file;
+    file.Open(bytes);
+    return Read(file);
+}
+
+bool TMPEGaudio::Read(MediaFile& file) {
+    Reset();
     const bool ok = ReadOpen(file);
     if (!frame_.Found) Reset();
     return ok;
@@ -273,9 +284,10 @@ std::string TMPEGaudio::EncoderText() const {
     return text;
 }
 
-bool ReadMpegInfo(const std::string& fileName, TMediaInfoRec& rec) {
-    TMPEGaudio mpeg;
-    if (!mpeg.Read(fileName) || !mpeg.IsValid()) return false;
+namespace {
+
+bool FillMpegInfo(const TMPEGaudio& mpeg, const std::string& fileName, TMediaInfoRec& rec) {
+    if (!mpeg.IsValid()) return false;
     SetSlotText(rec.FileName, fileName, kFileNameCapacity);
     rec.FileSize = static_cast<std::int32_t>(static_cast<std::uint32_t>(mpeg.FileLength()));
     rec.StreamCount = 1;
@@ -309,6 +321,18 @@ bool ReadMpegInfo(const std::string& fileName, TMediaInfoRec& rec) {
     put(rec.Copyright, v2.Copyright(), none);
     put(rec.Software, v2.Encoder(), none);
     return true;
+}
+
+} // namespace
+
+bool ReadMpegInfo(const std::string& fileName, TMediaInfoRec& rec) {
+    TMPEGaudio mpeg;
+    return mpeg.Read(fileName) && FillMpegInfo(mpeg, fileName, rec);
+}
+
+bool ReadMpegInfo(MediaBytes bytes, TMediaInfoRec& rec) {
+    TMPEGaudio mpeg;
+    return mpeg.Read(bytes) && FillMpegInfo(mpeg, std::string(), rec);
 }
 
 } // namespace qv

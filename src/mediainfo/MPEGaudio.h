@@ -65,6 +65,8 @@ public:
     // True when the file was opened and read without an error, not that it is MPEG audio
     // (IsValid says that).
     bool Read(const std::string& fileName);
+    bool Read(MediaBytes bytes);
+    bool Read(MediaFile& file);
 
     bool IsValid() const;
     std::uint16_t AverageBitRate() const; // kbit/s
@@ -102,6 +104,8 @@ private:
 std::string FindEncoderId(const std::uint8_t* block, std::size_t searchLength);
 
 // The collector's reader for ".MP3": false (record untouched) unless the file holds MPEG audio.
+// The in-memory entry leaves the record's file name empty.
 bool ReadMpegInfo(const std::string& fileName, TMediaInfoRec& rec);
+bool ReadMpegInfo(MediaBytes bytes, TMediaInfoRec& rec);
 
 } // namespace qv

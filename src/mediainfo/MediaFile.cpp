@@ -6,30 +6,36 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/FileHandle.h"
+#include <cstring>
 
 namespace qv {
 
 bool MediaFile::Open(const std::string& fileName) {
     Close();
     // O_NONBLOCK keeps the open itself from waiting on a FIFO; only regular files are read.
-    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return false;
+    FileHandle fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!fd) return false;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int why = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        ::close(fd);
-        errno = why;
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         return false;
     }
-    fd_ = fd;
+    fd_ = std::move(fd);
     size_ = static_cast<std::uint64_t>(st.st_size);
     return true;
 }
 
+void MediaFile::Open(MediaBytes bytes) {
+    Close();
+    inMemory_ = true;
+    memory_ = bytes;
+    size_ = bytes.size();
+}
+
 void MediaFile::Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    fd_.reset();
+    inMemory_ = false;
+    memory_ = {};
     size_ = 0;
     failed_ = false;
     systemReads_ = 0;
@@ -44,7 +50,13 @@ void MediaFile::Load(Buffer& b, std::uint64_t start, std::size_t n) {
     ++systemReads_;
     // A read error, or a file that shrank: what was read stays usable.
     bool failed = false;
-    const std::size_t got = qv::ReadAt(fd_, start, b.bytes.data(), n, &failed);
+    std::size_t got = 0;
+    if (inMemory_) {
+        got = start < memory_.size() ? std::min<std::size_t>(n, memory_.size() - start) : 0;
+        if (got) std::memcpy(b.bytes.data(), memory_.data() + start, got);
+    } else {
+        got = qv::ReadAt(fd_.get(), start, b.bytes.data(), n, &failed);
+    }
     if (failed) failed_ = true;
     b.start = start;
     b.length = got;
@@ -70,7 +82,7 @@ const MediaFile::Buffer& MediaFile::Serve(std::uint64_t pos, std::size_t n, std:
 
 ByteView MediaFile::ReadAt(std::uint64_t pos, std::size_t n, std::size_t readAhead) {
     failed_ = false;
-    if (fd_ < 0 || pos >= size_ || n == 0) return {};
+    if (!IsOpen() || pos >= size_ || n == 0) return {};
     n = static_cast<std::size_t>(std::min<std::uint64_t>(n, size_ - pos));
     const Buffer& b = Serve(pos, n, readAhead);
     return b.Covers(pos, 0) ? b.From(pos, n) : ByteView();
@@ -78,7 +90,7 @@ ByteView MediaFile::ReadAt(std::uint64_t pos, std::size_t n, std::size_t readAhe
 
 ByteView MediaFile::Window(std::uint64_t pos, std::size_t minBytes, std::size_t readAhead) {
     failed_ = false;
-    if (fd_ < 0 || pos >= size_) return {};
+    if (!IsOpen() || pos >= size_) return {};
     const std::size_t n =
         static_cast<std::size_t>(std::min<std::uint64_t>(std::max<std::size_t>(minBytes, 1), size_ - pos));
     const Buffer& b = Serve(pos, n, readAhead);

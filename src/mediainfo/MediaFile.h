@@ -3,6 +3,9 @@
 // file is opened once per request, and all readers of that request (MPEG audio and both tag
 // readers) read through the same object.
 //
+// The bytes may also come from memory (a fuzzer's input, a file already read): they are served
+// through the same buffers as a file's, so a reader runs the same code either way.
+//
 // Reads are served from three buffers, so that the many small reads of a header walk or a chunk
 // scan cost few system calls. The first 8 KiB and the last 4 KiB are fetched with one read each
 // on first use, because every reader looks there (tag headers, the first frames or objects, the
@@ -14,12 +17,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/Bytes.h"
+#include "platform/FileHandle.h"
 
 namespace qv {
+
+// Bytes in memory that a reader's in-memory entry takes in place of a file.
+using MediaBytes = std::span<const std::uint8_t>;
 
 class MediaFile {
 public:
@@ -35,8 +43,10 @@ public:
     // False with errno set when the file cannot be opened or is no regular file (EISDIR for a
     // folder, EINVAL for anything else).
     bool Open(const std::string& fileName);
+    // Serves the bytes as the file's content; they must outlive the reads.
+    void Open(MediaBytes bytes);
     void Close();
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_.ok() || inMemory_; }
     std::uint64_t Size() const { return size_; }
 
     // The bytes [pos, pos + n) as far as the file holds them: fewer at its end, none past it.
@@ -77,7 +87,9 @@ private:
     const Buffer& Serve(std::uint64_t pos, std::size_t n, std::size_t readAhead);
     void Load(Buffer& b, std::uint64_t start, std::size_t n);
 
-    int fd_ = -1;
+    FileHandle fd_;
+    bool inMemory_ = false;
+    MediaBytes memory_;
     std::uint64_t size_ = 0;
     bool failed_ = false;
     std::size_t systemReads_ = 0;

@@ -188,7 +188,11 @@ std::uint32_t LastGranule(MediaFile& file) {
 bool TOggVorbis::Read(const std::string& fileName) {
     Reset();
     MediaFile file;
-    if (!file.Open(fileName)) return false;
+    return file.Open(fileName) && Read(file);
+}
+
+bool TOggVorbis::Read(MediaFile& file) {
+    Reset();
     fileSize_ = file.Size();
 
     ByteView b;
@@ -260,9 +264,10 @@ std::string_view OggEncoderVersion(std::string_view vendor) {
     return vendor;
 }
 
-bool ReadOggInfo(const std::string& fileName, TMediaInfoRec& record) {
-    TOggVorbis ogg;
-    if (!ogg.Read(fileName) || !ogg.Valid()) return false;
+namespace {
+
+bool FillOggInfo(const TOggVorbis& ogg, const std::string& fileName, TMediaInfoRec& record) {
+    if (!ogg.Valid()) return false;
     SetSlotText(record.FileName, fileName, kFileNameCapacity);
     record.FileSize = static_cast<std::int32_t>(ogg.FileSize());
     record.StreamCount = 1;
@@ -283,6 +288,20 @@ bool ReadOggInfo(const std::string& fileName, TMediaInfoRec& record) {
     SetTag(record.Comment, ogg.Comment());
     SetTag(record.Copyright, OggEncoderVersion(ogg.Vendor()));
     return true;
+}
+
+} // namespace
+
+bool ReadOggInfo(const std::string& fileName, TMediaInfoRec& record) {
+    TOggVorbis ogg;
+    return ogg.Read(fileName) && FillOggInfo(ogg, fileName, record);
+}
+
+bool ReadOggInfo(MediaBytes bytes, TMediaInfoRec& record) {
+    MediaFile file;
+    file.Open(bytes);
+    TOggVorbis ogg;
+    return ogg.Read(file) && FillOggInfo(ogg, std::string(), record);
 }
 
 } // namespace qv

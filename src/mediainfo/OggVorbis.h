@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "mediainfo/MediaFile.h"
 #include "mediainfo/MediaInfoRec.h"
 
 namespace qv {
@@ -16,6 +17,7 @@ public:
 
     // True when the file was read without an error; whether it is an Ogg Vorbis file says Valid().
     bool Read(const std::string& fileName);
+    bool Read(MediaFile& file);
 
     // One or two channels, a sample rate, more than 0.1 s and a bit rate.
     bool Valid() const;
@@ -54,5 +56,6 @@ std::string_view OggEncoderVersion(std::string_view vendor);
 // The collector's entry for ".OGG": one audio stream and the tags, or false with the record
 // untouched.
 bool ReadOggInfo(const std::string& fileName, TMediaInfoRec& record);
+bool ReadOggInfo(MediaBytes bytes, TMediaInfoRec& record);
 
 } // namespace qv

@@ -56,9 +56,9 @@ bool CollectMediaInfo(TMediaInfoRec& record, const std::string& fileName, bool f
     return ReadDirectShowInfo(record, fileName);
 }
 
-bool ReadWaveInfo(const std::string& fileName, TMediaInfoRec& record) {
-    MediaFile file;
-    if (!file.Open(fileName)) throw MediaFileError(fileName + ": " + std::strerror(errno));
+namespace {
+
+bool ReadWaveInfo(MediaFile& file, const std::string& fileName, TMediaInfoRec& record) {
     ByteView h;
     if (!file.ReadExact(0, 44, h)) return false;
     if (!h.matches(8, "WAVE")) return false;
@@ -107,6 +107,20 @@ bool ReadWaveInfo(const std::string& fileName, TMediaInfoRec& record) {
     s.BitCount = f.le16(14);
     s.Duration = bytesPerSec ? double(dataSize) / bytesPerSec : 0;
     return true;
+}
+
+} // namespace
+
+bool ReadWaveInfo(const std::string& fileName, TMediaInfoRec& record) {
+    MediaFile file;
+    if (!file.Open(fileName)) throw MediaFileError(fileName + ": " + std::strerror(errno));
+    return ReadWaveInfo(file, fileName, record);
+}
+
+bool ReadWaveInfo(MediaBytes bytes, TMediaInfoRec& record) {
+    MediaFile file;
+    file.Open(bytes);
+    return ReadWaveInfo(file, std::string(), record);
 }
 
 void GetDisplayParts(const TMediaInfoRec& record, std::string& artist, std::string& title) {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "mediainfo/MediaFile.h"
 #include "mediainfo/MediaInfoRec.h"
 
 namespace qv {
@@ -31,6 +32,7 @@ MediaInfoReader ReaderForExtension(std::string_view extWithDot);
 // RIFF WAVE: the format and data chunks. True exactly when the file says "WAVE" at offset 8
 // and holds at least 44 bytes; throws MediaFileError when it cannot be opened.
 bool ReadWaveInfo(const std::string& fileName, TMediaInfoRec& record);
+bool ReadWaveInfo(MediaBytes bytes, TMediaInfoRec& record);
 
 // Artist and title for display: the tags, else the file's folder name and the file name up to
 // its first ".".

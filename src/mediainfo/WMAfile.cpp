@@ -152,7 +152,11 @@ bool IsValidData(const FileData& d) {
 bool TWMAfile::Read(const std::string& fileName) {
     Reset();
     MediaFile file;
-    if (!file.Open(fileName)) return false;
+    return file.Open(fileName) && Read(file);
+}
+
+bool TWMAfile::Read(MediaFile& file) {
+    Reset();
     FileData data;
     data.fileSize = file.Size();
     if (!ReadFileData(file, data)) return false;
@@ -181,9 +185,10 @@ bool TWMAfile::Read(const std::string& fileName) {
     return true;
 }
 
-bool ReadWmaInfo(const std::string& fileName, TMediaInfoRec& record) {
-    TWMAfile wma;
-    if (!wma.Read(fileName) || !wma.Valid()) return false;
+namespace {
+
+bool FillWmaInfo(const TWMAfile& wma, const std::string& fileName, TMediaInfoRec& record) {
+    if (!wma.Valid()) return false;
     SetSlotText(record.FileName, fileName, kFileNameCapacity);
     record.FileSize = static_cast<std::int32_t>(wma.FileSize());
     record.StreamCount = 1;
@@ -202,6 +207,20 @@ bool ReadWmaInfo(const std::string& fileName, TMediaInfoRec& record) {
     SetTag(record.Genre, wma.Genre());
     SetTag(record.Comment, wma.Comment());
     return true;
+}
+
+} // namespace
+
+bool ReadWmaInfo(const std::string& fileName, TMediaInfoRec& record) {
+    TWMAfile wma;
+    return wma.Read(fileName) && FillWmaInfo(wma, fileName, record);
+}
+
+bool ReadWmaInfo(MediaBytes bytes, TMediaInfoRec& record) {
+    MediaFile file;
+    file.Open(bytes);
+    TWMAfile wma;
+    return wma.Read(file) && FillWmaInfo(wma, std::string(), record);
 }
 
 } // namespace qv

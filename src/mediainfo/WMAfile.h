@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "mediainfo/MediaFile.h"
 #include "mediainfo/MediaInfoRec.h"
 
 namespace qv {
@@ -14,6 +15,7 @@ public:
 
     // True when the file was read without an error; whether it is a WMA file says Valid().
     bool Read(const std::string& fileName);
+    bool Read(MediaFile& file);
 
     bool Valid() const { return valid_; }
     std::uint32_t FileSize() const { return fileSize_; }
@@ -44,5 +46,6 @@ private:
 // The collector's entry for ".WMA": one audio stream and the tags, or false with the record
 // untouched.
 bool ReadWmaInfo(const std::string& fileName, TMediaInfoRec& record);
+bool ReadWmaInfo(MediaBytes bytes, TMediaInfoRec& record);
 
 } // namespace qv

@@ -34,4 +34,12 @@ meta=(-metadata "title=ÿ Ÿes ǿ Snowman ☃" -metadata "artist=Björk" -metada
   ffmpeg-id3v24-utf8.mp3
 # MPEG-1 Layer II.
 "${ff[@]}" -i stereo-44k.wav -c:a mp2 -b:a 192k -f mp2 ffmpeg-layer2.mp3
+# One file of each other format the readers know, for the in-memory entries and the tool.
+"${ff[@]}" -i stereo-44k.wav -c:a libvorbis -q:a 3 -metadata title="Ogg Title" -metadata artist="Ogg Artist" \
+  ffmpeg-vorbis.ogg
+"${ff[@]}" -i stereo-44k.wav -c:a wmav2 -b:a 128k -metadata title="Wma Title" -metadata artist="Wma Artist" \
+  ffmpeg-wmav2.wma
+"${ff[@]}" -i stereo-44k.wav -c:a ac3 -b:a 192k ffmpeg-stereo.ac3
+"${ff[@]}" -f lavfi -i "testsrc=size=160x120:rate=25:duration=2" -i stereo-44k.wav -t 2 -c:v mpeg4 -g 10 \
+  -c:a libmp3lame -b:a 128k -metadata title="Avi Title" -metadata artist="Avi Artist" ffmpeg-mpeg4.avi
 touch fixtures.stamp
