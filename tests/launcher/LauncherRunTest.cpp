@@ -350,3 +350,22 @@ TEST_F(LauncherRun, TheLibraryIsFoundBesideTheLaunchersRealFile) {
 
 } // namespace
 } // namespace qv
+
+namespace qv {
+namespace {
+
+TEST(QVcontrolProgram, LinksNeitherTheToolkitNorTheMediaFramework) {
+    std::unique_ptr<FILE, decltype(&::pclose)> p(::popen(("ldd '" + std::string(QV_QVCONTROL) + "'").c_str(), "r"),
+                                                 &::pclose);
+    ASSERT_TRUE(p);
+    std::string libs;
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p.get()))
+        libs += buf;
+    ASSERT_NE(libs.find("libc.so"), std::string::npos) << libs;
+    for (const char* forbidden : {"libQt", "libgst", "libglib"})
+        EXPECT_EQ(libs.find(forbidden), std::string::npos) << forbidden << "\n" << libs;
+}
+
+} // namespace
+} // namespace qv
