@@ -54,7 +54,9 @@ public:
     // Takes one waiting connection, reads its frame (within deadlineMs of taking it), runs the
     // handler and replies. True when a connection was taken (served or dropped); false when none
     // was waiting, the server is closed, or a request is already being served further up the
-    // stack (a handler that runs a nested event loop: the connection waits for its turn).
+    // stack (a handler that runs a nested event loop: the connection waits for its turn, and an
+    // owner that watches ListenFd() with a level-triggered notifier disables it while the
+    // handler runs, or the notifier fires again at once inside that loop).
     bool ServeOne(const THandler& handler, int deadlineMs = kFrameDeadlineMs);
     // Waits up to timeoutMs for a request and serves it (programs without an event loop).
     bool WaitAndServe(const THandler& handler, int timeoutMs);
