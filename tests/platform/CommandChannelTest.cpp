@@ -264,7 +264,8 @@ TEST_F(CommandChannel, PeersOfAnotherUserAreRefusedBothWays) {
     int status = AsNobody([&] {
         int s = ConnectTo(server->Path());
         if (s < 0) return 2;
-        if (::send(s, frame.data(), frame.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(frame.size())) return 3;
+        // The server may hang up before the frame is even sent: that is a refusal too.
+        if (::send(s, frame.data(), frame.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(frame.size())) return 0;
         return BytesBeforeClose(s, 3000) == 0 ? 0 : 1;
     });
     EXPECT_EQ(status, 0);
