@@ -33,8 +33,8 @@ public:
         if (pipe(fds) != 0) return {};
         const std::string fd = std::to_string(fds[1]);
         // -noreset: the server stays as it is when its last client leaves.
-        const char* argv[] = {"Xvfb",          "-displayfd", fd.c_str(), "-screen",  "0",
-                              screen.c_str(),  "-nolisten",  "tcp",      "-noreset", nullptr};
+        const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
+                              screen.c_str(), "-nolisten",  "tcp",      "-noreset", nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);

@@ -96,7 +96,8 @@ QStringList QtFilterList(const std::vector<TFileFilter>& filters) {
         QStringList patterns;
         for (const std::string& p : f.Patterns)
             for (const std::string& variant : {p, Lower(p), Upper(p)})
-                if (!patterns.contains(QString::fromStdString(variant))) patterns << QString::fromStdString(variant);
+                if (!patterns.contains(QString::fromStdString(variant)))
+                    patterns << QString::fromStdString(variant);
         list << QString::fromStdString(f.Description) + " (" + patterns.join(' ') + ")";
     }
     return list;
@@ -207,9 +208,9 @@ bool TQtDialogs::SaveFileDialog(QWidget* owner, const std::string& filter, const
     int index = filterIndex >= 1 && filterIndex <= static_cast<int>(filters.size()) ? filterIndex : 1;
     for (;;) {
         if (!RunSaveDialog(owner, filters, proposed, index)) return false;
-        const TFileFilter* chosen =
-            index >= 1 && index <= static_cast<int>(filters.size()) ? &filters[static_cast<std::size_t>(index - 1)]
-                                                                    : nullptr;
+        const TFileFilter* chosen = index >= 1 && index <= static_cast<int>(filters.size())
+                                        ? &filters[static_cast<std::size_t>(index - 1)]
+                                        : nullptr;
         const std::string name = SaveNameWithExtension(proposed, chosen, defaultExt);
         if (FileExists(name) &&
             !AskYesNo(owner, QString::fromStdString(name) + " already exists.\nDo you want to replace it?")) {
@@ -233,8 +234,12 @@ bool TQtDialogs::ChooseColor(QWidget* owner, TColor& color) {
     const QColor start = ToQColor(color);
     const QColor chosen = QColorDialog::getColor(start, owner, kDialogCaption);
     if (!chosen.isValid()) return false;
-    if (chosen.rgb() != start.rgb()) color = FromQColor(chosen);
+    color = ChosenColor(color, chosen);
     return true;
+}
+
+TColor ChosenColor(TColor start, const QColor& chosen) {
+    return chosen.rgb() == ToQColor(start).rgb() ? start : FromQColor(chosen);
 }
 
 void TQtDialogs::ShowError(QWidget* owner, const QString& text) {

@@ -8,6 +8,7 @@
 // (patterns separated by ";"), ended by one more "\0". Filter indexes count from 1.
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 #include <cstdint>
@@ -92,14 +93,19 @@ QStringList QtFilterList(const std::vector<TFileFilter>& filters);
 // The name a save dialog writes for the chosen name: kept when its extension is one of the
 // chosen filter's; otherwise the filter's first extension (defaultExt for a filter of every
 // file, and then only when the name has no extension) is appended in lower case.
-std::string SaveNameWithExtension(const std::string& chosen, const TFileFilter* filter, const std::string& defaultExt);
+std::string SaveNameWithExtension(const std::string& chosen, const TFileFilter* filter,
+                                  const std::string& defaultExt);
+
+// The colour a colour dialog gives back: start itself when the user left the colour as it was
+// shown (so that "clWindow" stays "clWindow"), the chosen RGB colour otherwise.
+TColor ChosenColor(TColor start, const QColor& chosen);
 
 // --- Qt's dialogs ---
 
 class TQtDialogs : public IDialogs {
 public:
-    bool BrowseForFolder(QWidget* owner, const QString& caption1, const QString& caption2, const QString& prompt,
-                         std::string& path, bool& check1, bool& check2) override;
+    bool BrowseForFolder(QWidget* owner, const QString& caption1, const QString& caption2,
+                         const QString& prompt, std::string& path, bool& check1, bool& check2) override;
     bool OpenFileDialog(QWidget* owner, const std::string& filter, const std::string& defaultExt,
                         std::string& fileName, const std::string& initialDir, int& filterIndex) override;
     bool SaveFileDialog(QWidget* owner, const std::string& filter, const std::string& defaultExt,

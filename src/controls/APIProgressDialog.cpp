@@ -69,7 +69,8 @@ QString RemainingTimeText(qint64 elapsedMs, std::uint32_t completed, std::uint32
     if (completed == 0 || completed >= total) return {};
     const double leftMs = double(elapsedMs) * double(total - completed) / double(completed);
     const auto seconds = static_cast<qint64>(leftMs / 1000 + 0.5);
-    if (seconds < 60) return QStringLiteral("About %1 second%2 remaining").arg(seconds).arg(seconds == 1 ? "" : "s");
+    if (seconds < 60)
+        return QStringLiteral("About %1 second%2 remaining").arg(seconds).arg(seconds == 1 ? "" : "s");
     const qint64 minutes = (seconds + 30) / 60;
     return QStringLiteral("About %1 minute%2 remaining").arg(minutes).arg(minutes == 1 ? "" : "s");
 }

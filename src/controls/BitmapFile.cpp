@@ -21,8 +21,10 @@ bool EndsWithPng(const std::string& path) {
 } // namespace
 
 std::vector<std::uint8_t> EncodeBitmapFile(const TBitmap24& bitmap) {
-    const auto imageBytes = static_cast<std::uint64_t>(bitmap.RowBytes()) * static_cast<std::uint64_t>(bitmap.Height);
-    if (bitmap.Width <= 0 || bitmap.Height <= 0 || bitmap.Bits.size() < imageBytes || imageBytes > 0x7fffffffu)
+    const auto imageBytes =
+        static_cast<std::uint64_t>(bitmap.RowBytes()) * static_cast<std::uint64_t>(bitmap.Height);
+    if (bitmap.Width <= 0 || bitmap.Height <= 0 || bitmap.Bits.size() < imageBytes ||
+        imageBytes > 0x7fffffffu)
         return {};
     constexpr std::uint32_t kHeaders = 14 + 40;
     std::vector<std::uint8_t> out;

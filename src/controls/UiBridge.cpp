@@ -30,21 +30,21 @@ constexpr TSysColor kSysColors[] = {
     {12, QPalette::Active, QPalette::Dark},           // application workspace
     {13, QPalette::Active, QPalette::Highlight},
     {14, QPalette::Active, QPalette::HighlightedText},
-    {15, QPalette::Active, QPalette::Button},          // button face
-    {16, QPalette::Active, QPalette::Dark},            // button shadow
-    {17, QPalette::Disabled, QPalette::Text},          // grey text
+    {15, QPalette::Active, QPalette::Button}, // button face
+    {16, QPalette::Active, QPalette::Dark},   // button shadow
+    {17, QPalette::Disabled, QPalette::Text}, // grey text
     {18, QPalette::Active, QPalette::ButtonText},
     {19, QPalette::Inactive, QPalette::HighlightedText}, // inactive caption text
-    {20, QPalette::Active, QPalette::Light},           // button highlight
-    {21, QPalette::Active, QPalette::Shadow},          // 3D dark shadow
-    {22, QPalette::Active, QPalette::Midlight},        // 3D light
-    {23, QPalette::Active, QPalette::ToolTipText},     // info text
-    {24, QPalette::Active, QPalette::ToolTipBase},     // info background
-    {26, QPalette::Active, QPalette::Link},            // hot light
-    {27, QPalette::Active, QPalette::Highlight},       // gradient active caption
-    {28, QPalette::Inactive, QPalette::Highlight},     // gradient inactive caption
-    {29, QPalette::Active, QPalette::Highlight},       // menu highlight
-    {30, QPalette::Active, QPalette::Window},          // menu bar
+    {20, QPalette::Active, QPalette::Light},             // button highlight
+    {21, QPalette::Active, QPalette::Shadow},            // 3D dark shadow
+    {22, QPalette::Active, QPalette::Midlight},          // 3D light
+    {23, QPalette::Active, QPalette::ToolTipText},       // info text
+    {24, QPalette::Active, QPalette::ToolTipBase},       // info background
+    {26, QPalette::Active, QPalette::Link},              // hot light
+    {27, QPalette::Active, QPalette::Highlight},         // gradient active caption
+    {28, QPalette::Inactive, QPalette::Highlight},       // gradient inactive caption
+    {29, QPalette::Active, QPalette::Highlight},         // menu highlight
+    {30, QPalette::Active, QPalette::Window},            // menu bar
 };
 
 } // namespace
@@ -97,7 +97,8 @@ void CaptureFont(const QFont& font, TFontDesc& desc) {
 
 QImage ToQImage(const TBitmap24& bitmap) {
     if (bitmap.Width <= 0 || bitmap.Height <= 0 ||
-        bitmap.Bits.size() < static_cast<std::size_t>(bitmap.RowBytes()) * static_cast<std::size_t>(bitmap.Height))
+        bitmap.Bits.size() <
+            static_cast<std::size_t>(bitmap.RowBytes()) * static_cast<std::size_t>(bitmap.Height))
         return {};
     QImage image(bitmap.Width, bitmap.Height, QImage::Format_BGR888);
     const auto rowBytes = static_cast<std::size_t>(bitmap.Width) * 3;
@@ -112,7 +113,8 @@ TBitmap24 FromQImage(const QImage& image) {
     const QImage bgr = image.convertToFormat(QImage::Format_BGR888);
     bitmap.Width = bgr.width();
     bitmap.Height = bgr.height();
-    bitmap.Bits.assign(static_cast<std::size_t>(bitmap.RowBytes()) * static_cast<std::size_t>(bitmap.Height), 0);
+    bitmap.Bits.assign(static_cast<std::size_t>(bitmap.RowBytes()) * static_cast<std::size_t>(bitmap.Height),
+                       0);
     const auto rowBytes = static_cast<std::size_t>(bitmap.Width) * 3;
     for (int y = 0; y < bitmap.Height; ++y) // the bitmap's rows run bottom-up
         std::memcpy(bitmap.Bits.data() + static_cast<std::size_t>(bitmap.Height - 1 - y) * bitmap.RowBytes(),

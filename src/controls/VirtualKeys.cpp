@@ -67,8 +67,8 @@ constexpr std::pair<int, std::uint16_t> kNamed[] = {
 
 // The keypad's own keys while Num Lock is on.
 constexpr std::pair<int, std::uint16_t> kKeypad[] = {
-    {Qt::Key_Asterisk, vk::Multiply}, {Qt::Key_Plus, vk::Add},       {Qt::Key_Minus, vk::Subtract},
-    {Qt::Key_Period, vk::Decimal},    {Qt::Key_Comma, vk::Decimal},  {Qt::Key_Slash, vk::Divide},
+    {Qt::Key_Asterisk, vk::Multiply}, {Qt::Key_Plus, vk::Add},      {Qt::Key_Minus, vk::Subtract},
+    {Qt::Key_Period, vk::Decimal},    {Qt::Key_Comma, vk::Decimal}, {Qt::Key_Slash, vk::Divide},
 };
 
 // Characters of a US keyboard: the key that types them and whether Shift is needed for it.
@@ -77,18 +77,41 @@ struct TUsChar {
     std::uint16_t key;
 };
 constexpr TUsChar kUsChars[] = {
-    {';', vk::OemSemicolon}, {':', vk::OemSemicolon}, {'=', vk::OemPlus},      {'+', vk::OemPlus},
-    {',', vk::OemComma},     {'<', vk::OemComma},     {'-', vk::OemMinus},     {'_', vk::OemMinus},
-    {'.', vk::OemPeriod},    {'>', vk::OemPeriod},    {'/', vk::OemSlash},     {'?', vk::OemSlash},
-    {'`', vk::OemTilde},     {'~', vk::OemTilde},     {'[', vk::OemOpenBracket}, {'{', vk::OemOpenBracket},
-    {'\\', vk::OemBackslash}, {'|', vk::OemBackslash}, {']', vk::OemCloseBracket}, {'}', vk::OemCloseBracket},
-    {'\'', vk::OemQuote},    {'"', vk::OemQuote},     {'!', '1'},              {'@', '2'},
-    {'#', '3'},              {'$', '4'},              {'%', '5'},              {'^', '6'},
-    {'&', '7'},              {'*', '8'},              {'(', '9'},              {')', '0'},
+    {';', vk::OemSemicolon},
+    {':', vk::OemSemicolon},
+    {'=', vk::OemPlus},
+    {'+', vk::OemPlus},
+    {',', vk::OemComma},
+    {'<', vk::OemComma},
+    {'-', vk::OemMinus},
+    {'_', vk::OemMinus},
+    {'.', vk::OemPeriod},
+    {'>', vk::OemPeriod},
+    {'/', vk::OemSlash},
+    {'?', vk::OemSlash},
+    {'`', vk::OemTilde},
+    {'~', vk::OemTilde},
+    {'[', vk::OemOpenBracket},
+    {'{', vk::OemOpenBracket},
+    {'\\', vk::OemBackslash},
+    {'|', vk::OemBackslash},
+    {']', vk::OemCloseBracket},
+    {'}', vk::OemCloseBracket},
+    {'\'', vk::OemQuote},
+    {'"', vk::OemQuote},
+    {'!', '1'},
+    {'@', '2'},
+    {'#', '3'},
+    {'$', '4'},
+    {'%', '5'},
+    {'^', '6'},
+    {'&', '7'},
+    {'*', '8'},
+    {'(', '9'},
+    {')', '0'},
 };
 
-template <typename Table>
-std::uint16_t Find(const Table& table, int qtKey) {
+template <typename Table> std::uint16_t Find(const Table& table, int qtKey) {
     for (const auto& [k, v] : table)
         if (k == qtKey) return v;
     return 0;

@@ -20,9 +20,10 @@ void TVxTrackBar::Change() {
 }
 
 void TVxTrackBar::wheelEvent(QWheelEvent* event) {
-    QWheelEvent turned(event->position(), event->globalPosition(), WhellRevers ? -event->pixelDelta() : event->pixelDelta(),
-                       WhellRevers ? -event->angleDelta() : event->angleDelta(), event->buttons(), event->modifiers(),
-                       event->phase(), event->inverted(), event->source());
+    QWheelEvent turned(event->position(), event->globalPosition(),
+                       WhellRevers ? -event->pixelDelta() : event->pixelDelta(),
+                       WhellRevers ? -event->angleDelta() : event->angleDelta(), event->buttons(),
+                       event->modifiers(), event->phase(), event->inverted(), event->source());
     bool inherited = true;
     if (WhellEvent) WhellEvent(this, turned, inherited);
     if (!inherited) {

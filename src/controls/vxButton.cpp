@@ -93,10 +93,14 @@ void TOrtButton::SizeImages() {
 
 const QImage& TOrtButton::StatePicture(TButtonState s) const {
     switch (s) {
-    case bsMouse: return ImgeMouse;
-    case bsDown: return ImgeDown;
-    case bsDisabled: return ImgeDisable;
-    default: return ImgeUp;
+    case bsMouse:
+        return ImgeMouse;
+    case bsDown:
+        return ImgeDown;
+    case bsDisabled:
+        return ImgeDisable;
+    default:
+        return ImgeUp;
     }
 }
 
@@ -130,7 +134,8 @@ void TOrtButton::paintEvent(QPaintEvent*) {
         }
     }
     if (!caption_.isEmpty()) {
-        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        painter.setPen(
+            palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
         const QString text = fontMetrics().elidedText(caption_, Qt::ElideRight, width());
         painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text);
     }

@@ -28,7 +28,8 @@ TX11HotKeys::TX11HotKeys(const std::string& display) {
     if (!conn_ || xcb_connection_has_error(conn_)) {
         if (conn_) xcb_disconnect(conn_);
         conn_ = nullptr;
-        reason_ = "System-wide hot keys are not available: cannot connect to the X display \"" + display + "\".";
+        reason_ =
+            "System-wide hot keys are not available: cannot connect to the X display \"" + display + "\".";
         return;
     }
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(conn_));
@@ -85,8 +86,8 @@ bool TX11HotKeys::Grab(std::uint8_t keycode, std::uint16_t mods) {
                                       static_cast<std::uint16_t>(XCB_MOD_MASK_LOCK | numLockMask_)};
     xcb_void_cookie_t cookies[4];
     for (int i = 0; i < 4; ++i)
-        cookies[i] = xcb_grab_key_checked(conn_, 0, root_, static_cast<std::uint16_t>(mods | variants[i]), keycode,
-                                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        cookies[i] = xcb_grab_key_checked(conn_, 0, root_, static_cast<std::uint16_t>(mods | variants[i]),
+                                          keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     bool ok = true;
     for (const xcb_void_cookie_t& c : cookies)
         if (xcb_generic_error_t* error = xcb_request_check(conn_, c)) {

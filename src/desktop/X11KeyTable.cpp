@@ -5,6 +5,7 @@
 namespace qv {
 namespace {
 
+// clang-format off
 // X key code -> the US key at that place (digits and letters are their characters).
 constexpr std::pair<std::uint8_t, std::uint16_t> kPlaces[] = {
     {10, '1'}, {11, '2'}, {12, '3'}, {13, '4'}, {14, '5'}, {15, '6'}, {16, '7'}, {17, '8'},
@@ -38,6 +39,7 @@ constexpr std::pair<std::uint16_t, std::uint32_t> kSyms[] = {
     {vk::MediaStop, 0x1008ff15},  {vk::MediaPlayPause, 0x1008ff14}, {vk::LaunchMail, 0x1008ff19},
     {vk::LaunchMediaSelect, 0x1008ff32},
 };
+// clang-format on
 
 } // namespace
 

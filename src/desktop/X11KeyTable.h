@@ -15,19 +15,20 @@ namespace qv {
 
 // Virtual-key codes by name, where the code is not the key's character.
 namespace vk {
-inline constexpr std::uint16_t Back = 8, Tab = 9, Clear = 12, Return = 13, Shift = 16, Control = 17, Menu = 18,
-                               Pause = 19, Capital = 20, Escape = 27, Space = 32, Prior = 33, Next = 34, End = 35,
-                               Home = 36, Left = 37, Up = 38, Right = 39, Down = 40, Select = 41, Print = 42,
-                               Execute = 43, Snapshot = 44, Insert = 45, Delete = 46, Help = 47, LWin = 91,
-                               RWin = 92, Apps = 93, Numpad0 = 96, Multiply = 106, Add = 107, Subtract = 109,
-                               Decimal = 110, Divide = 111, F1 = 112, F24 = 135, NumLock = 144, Scroll = 145,
-                               BrowserBack = 166, BrowserForward = 167, BrowserRefresh = 168, BrowserStop = 169,
-                               BrowserSearch = 170, BrowserFavorites = 171, BrowserHome = 172, VolumeMute = 173,
-                               VolumeDown = 174, VolumeUp = 175, MediaNext = 176, MediaPrev = 177, MediaStop = 178,
-                               MediaPlayPause = 179, LaunchMail = 180, LaunchMediaSelect = 181, OemSemicolon = 186,
-                               OemPlus = 187, OemComma = 188, OemMinus = 189, OemPeriod = 190, OemSlash = 191,
-                               OemTilde = 192, OemOpenBracket = 219, OemBackslash = 220, OemCloseBracket = 221,
-                               OemQuote = 222, Oem102 = 226;
+inline constexpr std::uint16_t Back = 8, Tab = 9, Clear = 12, Return = 13, Shift = 16, Control = 17,
+                               Menu = 18, Pause = 19, Capital = 20, Escape = 27, Space = 32, Prior = 33,
+                               Next = 34, End = 35, Home = 36, Left = 37, Up = 38, Right = 39, Down = 40,
+                               Select = 41, Print = 42, Execute = 43, Snapshot = 44, Insert = 45, Delete = 46,
+                               Help = 47, LWin = 91, RWin = 92, Apps = 93, Numpad0 = 96, Multiply = 106,
+                               Add = 107, Subtract = 109, Decimal = 110, Divide = 111, F1 = 112, F24 = 135,
+                               NumLock = 144, Scroll = 145, BrowserBack = 166, BrowserForward = 167,
+                               BrowserRefresh = 168, BrowserStop = 169, BrowserSearch = 170,
+                               BrowserFavorites = 171, BrowserHome = 172, VolumeMute = 173, VolumeDown = 174,
+                               VolumeUp = 175, MediaNext = 176, MediaPrev = 177, MediaStop = 178,
+                               MediaPlayPause = 179, LaunchMail = 180, LaunchMediaSelect = 181,
+                               OemSemicolon = 186, OemPlus = 187, OemComma = 188, OemMinus = 189,
+                               OemPeriod = 190, OemSlash = 191, OemTilde = 192, OemOpenBracket = 219,
+                               OemBackslash = 220, OemCloseBracket = 221, OemQuote = 222, Oem102 = 226;
 } // namespace vk
 
 // The virtual key of the key at X key code `keycode` when it is a letter, digit or punctuation

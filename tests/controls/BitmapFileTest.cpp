@@ -19,8 +19,8 @@ TBitmap24 Sample() {
     TBitmap24 b;
     b.Width = 3;
     b.Height = 2;
-    b.Bits = {0xff, 0xff, 0xff, 0, 0, 0, 0x80, 0x80, 0x80, 0, 0, 0,   // bottom row first
-              0, 0, 0xff, 0, 0xff, 0, 0xff, 0, 0, 0, 0, 0};
+    b.Bits = {0xff, 0xff, 0xff, 0, 0,    0, 0x80, 0x80, 0x80, 0, 0, 0, // bottom row first
+              0,    0,    0xff, 0, 0xff, 0, 0xff, 0,    0,    0, 0, 0};
     return b;
 }
 

@@ -67,11 +67,13 @@ protected:
     TVirtualKey Press(const std::string& key) {
         window_.keys.clear();
         Run("xdotool key " + key);
-        test::WaitFor([&] {
-            for (const TVirtualKey& k : window_.keys)
-                if (k.Key != 16 && k.Key != 17 && k.Key != 18) return true;
-            return false;
-        }, 3000);
+        test::WaitFor(
+            [&] {
+                for (const TVirtualKey& k : window_.keys)
+                    if (k.Key != 16 && k.Key != 17 && k.Key != 18) return true;
+                return false;
+            },
+            3000);
         for (const TVirtualKey& k : window_.keys)
             if (k.Key != 16 && k.Key != 17 && k.Key != 18) return k; // past the modifiers' own presses
         return {};
@@ -121,7 +123,7 @@ TEST_F(KeyboardX11, DigitsAndLettersOfAGermanKeyboard) {
         {"shift+0", {'0', ssShift}}, // types "="
         {"z", {'Z', 0}},             // where a US keyboard has Y
         {"y", {'Y', 0}},
-        {"ssharp", {189, 0}},        // the key where a US keyboard has "-"
+        {"ssharp", {189, 0}}, // the key where a US keyboard has "-"
     };
     for (const Case& c : cases)
         EXPECT_EQ(Press(c.typed), c.key) << c.typed;

@@ -70,7 +70,8 @@ TEST(SaveName, TheChosenFilterDecidesTheExtension) {
     };
     for (const Case& c : cases) {
         const TFileFilter* filter = c.filter ? &f[static_cast<std::size_t>(c.filter - 1)] : nullptr;
-        EXPECT_EQ(SaveNameWithExtension(c.chosen, filter, c.ext), c.written) << c.chosen << " filter " << c.filter;
+        EXPECT_EQ(SaveNameWithExtension(c.chosen, filter, c.ext), c.written)
+            << c.chosen << " filter " << c.filter;
     }
 }
 
@@ -81,8 +82,8 @@ public:
         std::string name;
         int filter;
     };
-    std::deque<Answer> names;   // what the user types in the file dialog, in turn
-    std::deque<bool> replace;   // the answers to the overwrite question
+    std::deque<Answer> names; // what the user types in the file dialog, in turn
+    std::deque<bool> replace; // the answers to the overwrite question
     std::vector<std::string> proposed, asked;
 
     bool AskYesNo(QWidget*, const QString& text) override {
@@ -93,7 +94,8 @@ public:
     }
 
 protected:
-    bool RunSaveDialog(QWidget*, const std::vector<TFileFilter>&, std::string& name, int& filterIndex) override {
+    bool RunSaveDialog(QWidget*, const std::vector<TFileFilter>&, std::string& name,
+                       int& filterIndex) override {
         proposed.push_back(name);
         if (names.empty()) return false;
         name = names.front().name;
@@ -153,7 +155,8 @@ TEST(FolderDialog, GivesTheOptionsBackOnlyWhenConfirmed) {
         bool accept;
     };
     for (const bool accept : {false, true}) {
-        auto dialog = TQtDialogs::MakeFolderDialog(nullptr, "Recursive", "Clear list", "Add folder", sub, false, true);
+        auto dialog =
+            TQtDialogs::MakeFolderDialog(nullptr, "Recursive", "Clear list", "Add folder", sub, false, true);
         auto* one = dialog->findChild<QCheckBox*>("check1");
         auto* two = dialog->findChild<QCheckBox*>("check2");
         ASSERT_TRUE(one && two);
@@ -209,6 +212,13 @@ public:
     }
     int progressWindows = 0;
 };
+
+TEST(ColorDialog, AColourLeftAloneKeepsItsText) {
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    EXPECT_EQ(ChosenColor(clBtnFace, face), clBtnFace);
+    EXPECT_EQ(ChosenColor(0x00336699, QColor(0x99, 0x66, 0x33)), 0x00336699u);
+    EXPECT_EQ(ChosenColor(clBtnFace, QColor(0x10, 0x20, 0x30)), 0x00302010u);
+}
 
 TEST(FontChooser, ShowsTheFontAndGivesItBackWithTheChosenColour) {
     TFakeDialogs fake;

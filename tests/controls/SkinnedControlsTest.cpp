@@ -75,8 +75,14 @@ TEST_F(OrtButton, ShowsThePictureOfEachStateAsTheMouseMoves) {
     const Step steps[] = {
         {[] {}, bsNormal, Qt::red},
         {[&] { Send(button, QEvent::MouseMove); }, bsMouse, Qt::green},
-        {[&] { Send(button, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton); }, bsDown, Qt::blue},
-        {[&] { Send(button, QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton); }, bsMouse, Qt::green},
+        {[&] {
+             Send(button, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+         },
+         bsDown, Qt::blue},
+        {[&] {
+             Send(button, QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton);
+         },
+         bsMouse, Qt::green},
         {[&] { Leave(button); }, bsNormal, Qt::red},
         {[&] { button.setEnabled(false); }, bsDisabled, Qt::yellow},
     };
@@ -238,7 +244,7 @@ TEST_F(VxPanel, TransparentShowsWhatTheParentPaintsWhereThePanelStands) {
     p->setGeometry(10, 10, 40, 20);
     p->SetTransparent(true);
     const QImage shot = Snapshot(*p);
-    EXPECT_EQ(At(shot, 5, 10), QColor(Qt::darkRed));  // parent x = 15
+    EXPECT_EQ(At(shot, 5, 10), QColor(Qt::darkRed)); // parent x = 15
     EXPECT_EQ(At(shot, 30, 10), QColor(Qt::yellow)); // parent x = 40
 }
 
@@ -269,8 +275,8 @@ protected:
         bar.OnChange = [this](TVxTrackBar*) { ++changes; };
     }
     void Wheel(int notches) {
-        QWheelEvent e(QPointF(100, 12), QPointF(bar.mapToGlobal(QPoint(100, 12))), QPoint(), QPoint(0, 120 * notches),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent e(QPointF(100, 12), QPointF(bar.mapToGlobal(QPoint(100, 12))), QPoint(),
+                      QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&bar, &e);
     }
 

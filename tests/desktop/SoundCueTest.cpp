@@ -35,8 +35,8 @@ TEST(SoundCue, EachCueIsAShortMonoWaveThatDecodesToItsLength) {
         const std::vector<std::uint8_t>& wav = SoundCueWave(c.cue);
         const ByteView v(wav);
         EXPECT_EQ(v.le32(4), wav.size() - 8);
-        EXPECT_EQ(v.le16(22), 1);          // mono
-        EXPECT_EQ(v.le32(24), 22050u);     // rate
+        EXPECT_EQ(v.le16(22), 1);      // mono
+        EXPECT_EQ(v.le32(24), 22050u); // rate
         EXPECT_EQ(v.le32(40), wav.size() - 44);
         const long samples = 22050L * c.ms / 1000;
         EXPECT_EQ(static_cast<long>(v.le32(40)) / 2, samples);

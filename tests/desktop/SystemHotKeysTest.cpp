@@ -81,9 +81,9 @@ public:
         bool all = true;
         for (uint16_t lock : {uint16_t(0), uint16_t(XCB_MOD_MASK_LOCK), uint16_t(XCB_MOD_MASK_2),
                               uint16_t(XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2)}) {
-            xcb_generic_error_t* error = xcb_request_check(
-                conn_, xcb_grab_key_checked(conn_, 0, root_, mods | lock, keycode, XCB_GRAB_MODE_ASYNC,
-                                            XCB_GRAB_MODE_ASYNC));
+            xcb_generic_error_t* error =
+                xcb_request_check(conn_, xcb_grab_key_checked(conn_, 0, root_, mods | lock, keycode,
+                                                              XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
             if (error) {
                 all = false;
                 std::free(error);

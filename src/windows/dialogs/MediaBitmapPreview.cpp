@@ -110,7 +110,8 @@ TABitView::TABitView(QWidget* parent, const std::string& fileName, double timeSe
     };
     for (const TButton& b : buttons) {
         if (b.hint == 1011) toolBar_->addSeparator();
-        QAction* action = toolBar_->addAction(Icon(b.icon, b.fallback), QString::fromStdString(LangText(b.hint)));
+        QAction* action =
+            toolBar_->addAction(Icon(b.icon, b.fallback), QString::fromStdString(LangText(b.hint)));
         action->setObjectName(QLatin1String(b.name));
         action->setToolTip(QString::fromStdString(LangText(b.hint)));
     }
@@ -161,7 +162,8 @@ void TABitView::ShotFrame(bool back) {
 void TABitView::SaveImage() {
     std::string name = saveName_;
     int filter = 1;
-    if (!Dialogs().SaveFileDialog(this, ScreenshotFilter(), "bmp", name, ProcessSettings.LastDir, filter)) return;
+    if (!Dialogs().SaveFileDialog(this, ScreenshotFilter(), "bmp", name, ProcessSettings.LastDir, filter))
+        return;
     // The next proposal is the name chosen, in the same folder as ever (a full path here would
     // be joined to the folder a second time).
     saveName_ = std::string(NamePart(name));
@@ -175,7 +177,8 @@ void TABitView::CopyImage() {
     QGuiApplication::clipboard()->setImage(ToQImage(bitmap_));
 }
 
-std::unique_ptr<TABitView> ShowBitmapPreview(QWidget* parent, const std::string& fileName, std::int64_t positionMs) {
+std::unique_ptr<TABitView> ShowBitmapPreview(QWidget* parent, const std::string& fileName,
+                                             std::int64_t positionMs) {
     const double time = static_cast<double>(positionMs) / 1000.0;
     std::optional<TBitmap24> frame = GrabPreviewFrame(fileName, time);
     if (!frame) return nullptr;

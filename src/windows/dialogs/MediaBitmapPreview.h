@@ -66,6 +66,7 @@ private:
 
 // The window for fileName at positionMs, sized to the frame (within the screen), not yet shown;
 // none when no frame can be grabbed there.
-std::unique_ptr<TABitView> ShowBitmapPreview(QWidget* parent, const std::string& fileName, std::int64_t positionMs);
+std::unique_ptr<TABitView> ShowBitmapPreview(QWidget* parent, const std::string& fileName,
+                                             std::int64_t positionMs);
 
 } // namespace qv

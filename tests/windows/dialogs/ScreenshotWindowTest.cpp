@@ -114,12 +114,9 @@ TEST(ScreenshotName, DropsFolderExtensionAndHours) {
         const char* name;
     };
     const Case cases[] = {
-        {"/media/clip.avi", 65.0, "clip_01_05"},
-        {"/media/movie.avi", 3725.5, "movie_02_05"},
-        {"/media/clip.avi", 10.12, "clip_00_10"},
-        {"/media/archive.tar.mkv", 0, "archive.tar_00_00"},
-        {"/media/.hidden", 1, ".hidden_00_01"},
-        {"noext", 59.9996, "noext_01_00"},
+        {"/media/clip.avi", 65.0, "clip_01_05"},  {"/media/movie.avi", 3725.5, "movie_02_05"},
+        {"/media/clip.avi", 10.12, "clip_00_10"}, {"/media/archive.tar.mkv", 0, "archive.tar_00_00"},
+        {"/media/.hidden", 1, ".hidden_00_01"},   {"noext", 59.9996, "noext_01_00"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ScreenshotSaveName(c.file, c.time), c.name) << c.file << " " << c.time;
@@ -217,7 +214,8 @@ TEST_F(ScreenshotWindow, CopiesTheFrameToTheClipboard) {
     ASSERT_TRUE(view);
     view->findChild<QAction*>("btClip")->trigger();
     const QImage copied = QGuiApplication::clipboard()->image();
-    EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), ToQImage(view->Bitmap()).convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32),
+              ToQImage(view->Bitmap()).convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(ScreenshotWindow, SoundsOnEachGrabOnlyWhenTheUserWantsSounds) {
