@@ -10,19 +10,20 @@ if(QV_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# qv_add_test(NAME SOURCES... LIBS ...): one GoogleTest executable, its cases registered with CTest
-# when the tests run (not at build time, so a sanitizer build does not run them twice). Qt runs
+# qv_add_test(NAME SOURCES... LIBS ... [LABELS ...]): one GoogleTest executable, its cases
+# registered with CTest when the tests run (not at build time, so a sanitizer build does not run
+# them twice), with the given CTest labels (xvfb: the test starts an X server of its own). Qt runs
 # headless. A test program that needs other sanitizer options defines __asan_default_options
 # (tests/engine/NoLeakCheck.cpp).
 function(qv_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE QV_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}/tests"
                                              QV_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}/tests")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${ARG_LABELS}")
 endfunction()
 
 # qv_add_fuzzer(NAME SOURCE LIBS ...): a libFuzzer target (clang only) and a CTest entry that runs
