@@ -18,7 +18,7 @@
 #include "controls/BitmapFile.h"
 #include "controls/UiBridge.h"
 #include "desktop/SoundCue.h"
-#include "engine/MediaKinds.h"
+#include "core/MediaKinds.h"
 #include "platform/FileSys.h"
 
 namespace qv {
