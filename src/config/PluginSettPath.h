@@ -41,8 +41,9 @@ bool FindCommanderIni(std::string& iniPath, std::string& installDir);
 // Test hook: the drive-kind probe the settings location asks (default DriveKindOf).
 void SetDriveKindProbe(std::function<DriveKind(const std::string&)> probe);
 
-// The content plug-in: true when fennrow.wdx exists in the registry's WDX_PATH folder, loads
-// and exports UpdateInfos. Sets ContentPluginFile.
+// The content plug-in: true when fennrow.wdx exists in the registry's WDX_PATH folder (a relative
+// WDX_PATH counts from PluginDir; without WDX_PATH, PluginDir itself), loads and exports
+// UpdateInfos. Sets ContentPluginFile. Nothing is ever loaded from the current folder.
 bool ContentPluginAvailable();
 // Hands a file's information record (its 1489 bytes) to the content plug-in; nothing happens
 // when the plug-in does not load or lacks the export.

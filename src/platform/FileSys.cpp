@@ -2,8 +2,8 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -161,7 +161,8 @@ void RemoveStaleTemporaries(const std::string& dir, std::string_view name) {
 }
 
 // A new named temporary file beside the target.
-FileHandle CreateNamedTemporary(const std::string& dir, std::string_view name, mode_t mode, std::string& tmp) {
+FileHandle CreateNamedTemporary(const std::string& dir, std::string_view name, mode_t mode,
+                                std::string& tmp) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         tmp = TempName(dir, name);
         FileHandle fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
@@ -197,7 +198,8 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, std::string
     };
     const std::string target = WriteTargetOf(path);
     // A file we may not write stays as it is, although the folder would let us replace it.
-    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return fail("cannot write");
+    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0)
+        return fail("cannot write");
     const std::string dir(DirPart(target));
     const std::string_view name = NamePart(target);
     RemoveStaleTemporaries(dir, name);
@@ -215,7 +217,9 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, std::string
     // Not inherited by a program started meanwhile (O_CLOEXEC).
     FileHandle fd(::open(dir.empty() ? "." : dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
     bool unnamed = fd.ok();
-    auto writeData = [&] { return ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), data) && ::fsync(fd.get()) == 0; };
+    auto writeData = [&] {
+        return ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), data) && ::fsync(fd.get()) == 0;
+    };
     if (!unnamed) {
         fd = CreateNamedTemporary(dir, name, mode, tmp);
         if (!fd) return fail("cannot create a temporary file beside");
