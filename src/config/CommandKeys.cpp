@@ -7,8 +7,6 @@
 
 namespace qv {
 
-std::array<TCommandKey, kCommandKeyCount> CommandKeys;
-
 namespace {
 
 constexpr std::string_view kSection = "COMMANDS";

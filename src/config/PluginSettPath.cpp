@@ -11,13 +11,6 @@
 
 namespace qv {
 
-std::string PluginDir;
-std::string LanguageFile;
-std::string SettingsDir;
-std::string SettingsFile;
-std::string DefaultPlaylistFile;
-std::string ContentPluginFile;
-
 namespace {
 
 std::function<DriveKind(const std::string&)> g_driveKind = DriveKindOf;

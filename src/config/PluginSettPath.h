@@ -15,13 +15,13 @@ namespace qv {
 inline constexpr std::string_view kLibraryFileName = "Quorvista.wlx";
 
 // Process-wide paths, computed by ComputeSettingsPaths (at library load) and
-// ComputeDefaultPlaylistFile.
-extern std::string PluginDir;           // folder of the library, with a trailing "/"
-extern std::string LanguageFile;        // PluginDir + "Quorvista.lng"
-extern std::string SettingsDir;         // GetSettingsPath(PluginDir, "Quorvista", "")
-extern std::string SettingsFile;        // SettingsDir + "Quorvista.ini"
-extern std::string DefaultPlaylistFile; // $XDG_DATA_HOME/quorvista/quorvista.crv
-extern std::string ContentPluginFile;   // set by ContentPluginAvailable
+// ComputeDefaultPlaylistFile: the members of ProcessSettingsContext().Paths (SettingsContext.h).
+extern std::string& PluginDir;           // folder of the library, with a trailing "/"
+extern std::string& LanguageFile;        // PluginDir + "Quorvista.lng"
+extern std::string& SettingsDir;         // GetSettingsPath(PluginDir, "Quorvista", "")
+extern std::string& SettingsFile;        // SettingsDir + "Quorvista.ini"
+extern std::string& DefaultPlaylistFile; // $XDG_DATA_HOME/quorvista/quorvista.crv
+extern std::string& ContentPluginFile;   // set by ContentPluginAvailable
 
 void ComputeSettingsPaths();
 // The file name the language and settings files are named after: the plug-in's own file name,
