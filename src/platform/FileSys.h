@@ -26,6 +26,11 @@ std::string_view NamePart(std::string_view path);
 // "" when there is none.
 std::string ParentDir(std::string_view path);
 
+// The path without "." steps, doubled "/" and the ".." steps that follow a name, by the text
+// alone (no look at the disk: after a symbolic link to a folder ".." leads elsewhere). A trailing
+// "/" stays; "" and a relative path that becomes empty give ".".
+std::string LexicallyNormal(std::string_view path);
+
 // The whole content of a file, or nullopt when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::string& path);
 

@@ -88,5 +88,23 @@ TEST(AtomicWrite, AFailedWriteRemovesItsOwnTemporary) {
     EXPECT_EQ(test::Slurp(f), "old");
 }
 
+TEST(Paths, LexicallyNormal) {
+    struct Case {
+        const char *in, *out;
+    } cases[] = {
+        {"/a/./b//c.mp3", "/a/b/c.mp3"},
+        {"/a/lists/../media/x", "/a/media/x"},
+        {"/../x", "/x"},
+        {"a/../../b", "../b"},
+        {"./", "."},
+        {"", "."},
+        {"/a/b/", "/a/b/"},
+        {"/", "/"},
+        {"a/..", "."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LexicallyNormal(c.in), c.out) << c.in;
+}
+
 } // namespace
 } // namespace qv
