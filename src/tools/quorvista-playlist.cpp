@@ -118,9 +118,13 @@ void Save(TVXList& list, const std::string& name, int format) {
         } catch (const std::exception&) {
             held = -1; // unreadable: it may hold anything
         }
-        if (held != 0)
-            throw Failure{name + ": not replaced: it holds " + (held > 0 ? std::to_string(held) : "unread") +
-                          " entries and the new playlist would be empty"};
+        if (held > 0)
+            throw Failure{name + ": not replaced: it holds " + std::to_string(held) +
+                          (held == 1 ? " entry" : " entries") + " and the new playlist would be empty"};
+        if (held < 0)
+            throw Failure{name +
+                          ": not replaced: it cannot be read to tell whether it holds entries, and the "
+                          "new playlist would be empty"};
     }
     list.SaveAs(name, format);
 }

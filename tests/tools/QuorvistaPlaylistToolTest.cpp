@@ -212,7 +212,7 @@ TEST_F(PlaylistToolTest, APlaylistWithEntriesIsNeverReplacedByAnEmptyOne) {
     const std::string full = dir.write("full.m3u", "#EXTM3U\r\n#EXTINF:1,Gone\r\n/media/usb/1.mp3\r\n");
     ToolRun run = Tool(dir.path(), {"scan", "empty", "-o", "full.m3u"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("full.m3u: not replaced: it holds 1 entries"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("full.m3u: not replaced: it holds 1 entry"), std::string::npos) << run.err;
     EXPECT_EQ(test::Slurp(full), "#EXTM3U\r\n#EXTINF:1,Gone\r\n/media/usb/1.mp3\r\n");
     // A new playlist, or one that was empty already, may be empty.
     EXPECT_EQ(Tool(dir.path(), {"scan", "empty", "-o", "new.m3u"}).status, 0);
