@@ -134,7 +134,7 @@ int TVXList::AddFile(const std::string& fileName, bool replaceExisting, bool sel
         std::optional<std::string> entry = MakeFileEntry(fileName, true);
         if (!entry) return -1;
         if (replaceExisting) {
-            if (int at = IndexOfPath(fileName); at >= 0) {
+            if (int at = IndexOfPathForAdding(fileName); at >= 0) {
                 Items_[static_cast<std::size_t>(at)] = std::move(*entry);
                 return at;
             }
@@ -207,6 +207,18 @@ void TVXList::SetCurrent(int index) {
 }
 
 int TVXList::IndexOfPath(std::string_view path) const {
+    if (PathIndexValid_) {
+        const auto it = PathIndex_.find(std::string(path));
+        return it == PathIndex_.end() ? -1 : it->second;
+    }
+    // One look-up between changes (a deletion, a sort) costs less by the scan than by building
+    // the table.
+    for (std::size_t i = 0; i < Items_.size(); ++i)
+        if (EntryPath(Items_[i]) == path) return static_cast<int>(i);
+    return -1;
+}
+
+int TVXList::IndexOfPathForAdding(std::string_view path) {
     if (!PathIndexValid_) {
         PathIndex_.clear();
         PathIndex_.reserve(Items_.size());
@@ -214,8 +226,7 @@ int TVXList::IndexOfPath(std::string_view path) const {
             PathIndex_.emplace(std::string(EntryPath(Items_[i])), static_cast<int>(i));
         PathIndexValid_ = true;
     }
-    const auto it = PathIndex_.find(std::string(path));
-    return it == PathIndex_.end() ? -1 : it->second;
+    return IndexOfPath(path);
 }
 
 std::string TVXList::PathAt(int index) const {

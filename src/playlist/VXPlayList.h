@@ -131,14 +131,18 @@ private:
     bool Valid(int index) const { return index >= 0 && index < Count(); }
     // Every change of Items_ other than an append or an in-place rewrite of one path's entry.
     void ItemsReplaced();
+    // IndexOfPath through the path table, built first when a change has dropped it: adding
+    // files one after another then costs one look-up each.
+    int IndexOfPathForAdding(std::string_view path);
     // The entry of a file that is missing or cannot be read: named after the file, length "none".
     static std::string NamesOnlyEntry(const std::string& fileName);
 
     std::vector<std::string> Items_;
     std::optional<std::vector<std::string>> Backup_;
-    // Path -> index of its first entry, built when a look-up needs it and kept up by appends.
-    mutable std::unordered_map<std::string, int> PathIndex_;
-    mutable bool PathIndexValid_ = false;
+    // Path -> index of its first entry, built by AddFile with replace and kept up by appends;
+    // dropped by every other change of the entries.
+    std::unordered_map<std::string, int> PathIndex_;
+    bool PathIndexValid_ = false;
 };
 
 } // namespace qv

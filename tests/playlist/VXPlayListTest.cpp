@@ -197,7 +197,7 @@ TEST_F(PlayListTest, AddFileWithReplaceFindsTheEntryAfterEveryChange) {
     for (const Case& c : cases) {
         Fill({"/m/a.mp3|A|1", "/m/b.mp3|B|2", "/m/c.mp3|C|3", "/m/b.mp3|B again|4"});
         list.MakeBackup();
-        ASSERT_EQ(list.IndexOfPath("/m/b.mp3"), 1); // the look-up is built before the change
+        ASSERT_EQ(list.AddFile("/m/a.mp3", true, false), 0); // the path table stands before the change
         c.change(list);
         const int count = list.Count();
         records["/m/b.mp3"] = Record("New", "Title", 9);
