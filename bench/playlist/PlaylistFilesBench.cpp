@@ -97,7 +97,7 @@ void BM_SortByTitle(benchmark::State& state) {
     TVXList list;
     list.LoadFromFile(Lists().crv);
     for (auto _ : state) {
-        SortAscending = !SortAscending; // every round reorders the whole list
+        list.SortAscending = !list.SortAscending; // every round reorders the whole list
         list.Sort();
     }
 }

@@ -7,8 +7,6 @@
 
 namespace qv {
 
-std::array<TCommandKey, kCommandKeyCount> CommandKeys;
-
 namespace {
 
 constexpr std::string_view kSection = "COMMANDS";
@@ -134,6 +132,24 @@ void AddKeyAndShift(Entries& out, const TCommandKey& e) {
     out.emplace_back(KeyOf(e, "_SHF"), ShiftText(e.Shift));
 }
 
+// A stored key code: the key field holds 16 bits, so a code outside 0..65535 (or one that only a
+// 32-bit wrap would bring into range) is no key rather than the key of its low bits.
+std::uint16_t StoredKeyCode(std::string_view text) {
+    text = Trim(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    std::uint32_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') break;
+        value = value * 10 + static_cast<std::uint32_t>(c - '0');
+        if (value > 0xFFFF) return 0;
+    }
+    return negative ? 0 : static_cast<std::uint16_t>(value);
+}
+
 bool Match(int key, std::uint8_t shift, const CommandRunner& exec, bool quickView) {
     const std::uint16_t wanted = ShortCutValue(key, shift);
     if (wanted == 0) return false;
@@ -180,7 +196,7 @@ void LoadCommandKeys() {
         ini::WriteStrings(SettingsFile, kSection, entries);
     }
     for (TCommandKey& e : CommandKeys) {
-        e.Key = static_cast<std::uint16_t>(IniInt(kSection, KeyOf(e, "_KEY"), SettingsFile, true, 0));
+        e.Key = StoredKeyCode(IniStr(kSection, KeyOf(e, "_KEY"), "0", true, SettingsFile));
         e.Shift = ParseShiftText(IniStr(kSection, KeyOf(e, "_SHF"), "", true, SettingsFile));
         e.SystemKey = IniBool(kSection, KeyOf(e, "_SHK"), SettingsFile, true, false) ? 1 : 0;
     }

@@ -28,7 +28,8 @@ inline constexpr std::size_t kCommandKeyCount = 30;
 // Entries 1..23 (indexes 0..22) appear on the keyboard page of the settings dialog.
 inline constexpr std::size_t kEditableCommandKeys = 23;
 
-extern std::array<TCommandKey, kCommandKeyCount> CommandKeys;
+// The table of the process: ProcessSettingsContext().Keys (SettingsContext.h).
+extern std::array<TCommandKey, kCommandKeyCount>& CommandKeys;
 
 struct TKeyDef {
     std::string_view Name;

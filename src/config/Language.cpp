@@ -5,11 +5,10 @@
 #include "config/APIIni.h"
 #include "config/LangTexts.h"
 #include "config/PluginSettPath.h"
+#include "config/SettingsContext.h"
 #include "platform/IniFile.h"
 
 namespace qv {
-
-std::string LanguageName;
 
 std::string BuiltInText(int id) {
     const auto& names = MaskFieldNames();
@@ -23,7 +22,7 @@ std::string BuiltInText(int id) {
 }
 
 std::string LangText(int id) {
-    return IniStr(LanguageName, std::to_string(id), BuiltInText(id), true, LanguageFile);
+    return ProcessSettingsContext().LangText(id);
 }
 
 std::vector<std::string> LanguageSections() {

@@ -11,13 +11,14 @@ namespace qv {
 
 // The current language: a section name of the language file ("default" normally names none,
 // which gives the built-in texts). Empty until a full player starts.
-extern std::string LanguageName;
+// ProcessSettingsContext().LanguageName (SettingsContext.h).
+extern std::string& LanguageName;
 
 // The built-in English text of id ("Captin ID <id>" for an identifier without one).
 std::string BuiltInText(int id);
-// The text of id in the current language. Reads the language file at each call (a parsed copy
-// is reused while the file is unchanged), so callers ask when a window is built or a message
-// is shown, not per tick.
+// The text of id in the current language of the process (ProcessSettingsContext().LangText). Reads the
+// language file at each call (a parsed copy is reused while the file is unchanged), so callers ask when a
+// window is built or a message is shown, not per tick.
 std::string LangText(int id);
 
 // The languages the language file offers: its section names, in file order.

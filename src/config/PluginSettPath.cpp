@@ -11,13 +11,6 @@
 
 namespace qv {
 
-std::string PluginDir;
-std::string LanguageFile;
-std::string SettingsDir;
-std::string SettingsFile;
-std::string DefaultPlaylistFile;
-std::string ContentPluginFile;
-
 namespace {
 
 std::function<DriveKind(const std::string&)> g_driveKind = DriveKindOf;
@@ -141,12 +134,12 @@ void ComputeDefaultPlaylistFile() {
 namespace {
 using UpdateInfosFn = int (*)(const char*, void*);
 
-// Opens the content plug-in; the caller closes the handle.
+// Opens the content plug-in; the caller closes the handle. Only a full path is opened: a bare
+// name would be searched along the library path, a relative one from the current folder.
 void* OpenContentPlugin(UpdateInfosFn& fn) {
     fn = nullptr;
-    if (!FileExists(ContentPluginFile)) return nullptr;
-    std::string path = ContentPluginFile;
-    if (path.find('/') == std::string::npos) path = "./" + path; // never a library-path search
+    const std::string& path = ContentPluginFile;
+    if (path.empty() || path.front() != '/' || !FileExists(path)) return nullptr;
     void* lib = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!lib) return nullptr;
     fn = reinterpret_cast<UpdateInfosFn>(::dlsym(lib, "UpdateInfos"));
@@ -159,8 +152,12 @@ void* OpenContentPlugin(UpdateInfosFn& fn) {
 } // namespace
 
 bool ContentPluginAvailable() {
+    // The folder WDX_PATH names (a relative one under the plug-in's folder), else the plug-in's
+    // own folder: never the folder the process happens to stand in.
     auto dir = reg::ReadString(reg::kFennrowKey, "WDX_PATH");
-    ContentPluginFile = dir ? JoinPath(*dir, "fennrow.wdx") : std::string("fennrow.wdx");
+    std::string folder = dir && !dir->empty() ? *dir : PluginDir;
+    if (!folder.empty() && folder.front() != '/') folder = JoinPath(PluginDir, folder);
+    ContentPluginFile = JoinPath(folder, "fennrow.wdx");
     UpdateInfosFn fn;
     void* lib = OpenContentPlugin(fn);
     if (!lib) return false;

@@ -15,13 +15,13 @@ namespace qv {
 inline constexpr std::string_view kLibraryFileName = "Quorvista.wlx";
 
 // Process-wide paths, computed by ComputeSettingsPaths (at library load) and
-// ComputeDefaultPlaylistFile.
-extern std::string PluginDir;           // folder of the library, with a trailing "/"
-extern std::string LanguageFile;        // PluginDir + "Quorvista.lng"
-extern std::string SettingsDir;         // GetSettingsPath(PluginDir, "Quorvista", "")
-extern std::string SettingsFile;        // SettingsDir + "Quorvista.ini"
-extern std::string DefaultPlaylistFile; // $XDG_DATA_HOME/quorvista/quorvista.crv
-extern std::string ContentPluginFile;   // set by ContentPluginAvailable
+// ComputeDefaultPlaylistFile: the members of ProcessSettingsContext().Paths (SettingsContext.h).
+extern std::string& PluginDir;           // folder of the library, with a trailing "/"
+extern std::string& LanguageFile;        // PluginDir + "Quorvista.lng"
+extern std::string& SettingsDir;         // GetSettingsPath(PluginDir, "Quorvista", "")
+extern std::string& SettingsFile;        // SettingsDir + "Quorvista.ini"
+extern std::string& DefaultPlaylistFile; // $XDG_DATA_HOME/quorvista/quorvista.crv
+extern std::string& ContentPluginFile;   // set by ContentPluginAvailable
 
 void ComputeSettingsPaths();
 // The file name the language and settings files are named after: the plug-in's own file name,
@@ -41,8 +41,9 @@ bool FindCommanderIni(std::string& iniPath, std::string& installDir);
 // Test hook: the drive-kind probe the settings location asks (default DriveKindOf).
 void SetDriveKindProbe(std::function<DriveKind(const std::string&)> probe);
 
-// The content plug-in: true when fennrow.wdx exists in the registry's WDX_PATH folder, loads
-// and exports UpdateInfos. Sets ContentPluginFile.
+// The content plug-in: true when fennrow.wdx exists in the registry's WDX_PATH folder (a relative
+// WDX_PATH counts from PluginDir; without WDX_PATH, PluginDir itself), loads and exports
+// UpdateInfos. Sets ContentPluginFile. Nothing is ever loaded from the current folder.
 bool ContentPluginAvailable();
 // Hands a file's information record (its 1489 bytes) to the content plug-in; nothing happens
 // when the plug-in does not load or lacks the export.

@@ -6,8 +6,6 @@
 
 namespace qv {
 
-TProcessSettings ProcessSettings;
-
 TFontDesc DefaultListFont() {
     return TFontDesc{};
 }

@@ -35,7 +35,8 @@ struct TProcessSettings {
     bool NoExit = false; // NOEXIT and the launcher present
 };
 
-extern TProcessSettings ProcessSettings;
+// The values of the process: ProcessSettingsContext().Values (SettingsContext.h).
+extern TProcessSettings& ProcessSettings;
 
 // The font list styles start from (the desktop's proportional font).
 TFontDesc DefaultListFont();

@@ -114,8 +114,9 @@ inline constexpr std::array<std::string_view, 3> kListStyleSections = {"LISTHEDE
                                                                        "LISTHEDER 2"};
 inline constexpr std::string_view kUserExtSection = "FILEEXT";
 
-// Reads and writes of a catalogue entry on the settings file. The overloads with a default are
-// for the entries whose default is the caller's current value.
+// Reads and writes of a catalogue entry on the process's settings file (the members of the same
+// names of ProcessSettingsContext(); windows use the context they are handed). The overloads with
+// a default are for the entries whose default is the caller's current value.
 bool ReadBool(const SettingKey& key);
 bool ReadBool(const SettingKey& key, bool dflt);
 std::int32_t ReadInt(const SettingKey& key);

@@ -2,9 +2,14 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <memory>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -14,6 +19,7 @@
 namespace qv {
 namespace {
 bool g_crashBeforeRename = false;
+std::function<bool(AtomicWriteStage)> g_stageHook;
 
 } // namespace
 
@@ -66,6 +72,34 @@ std::string ParentDir(std::string_view path) {
     return std::string(DirPart(path));
 }
 
+std::string LexicallyNormal(std::string_view path) {
+    const bool absolute = !path.empty() && path.front() == '/';
+    std::vector<std::string_view> parts;
+    std::size_t at = 0;
+    while (at <= path.size()) {
+        std::size_t slash = path.find('/', at);
+        if (slash == std::string_view::npos) slash = path.size();
+        const std::string_view part = path.substr(at, slash - at);
+        if (part == "..") {
+            if (!parts.empty() && parts.back() != "..")
+                parts.pop_back();
+            else if (!absolute)
+                parts.push_back(part); // above a relative start; above the root is the root
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        at = slash + 1;
+    }
+    std::string out = absolute ? "/" : "";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) out += '/';
+        out += parts[i];
+    }
+    if (out.empty()) return ".";
+    if (!path.empty() && path.back() == '/' && out.back() != '/') out += '/';
+    return out;
+}
+
 std::optional<std::string> ReadWholeFile(const std::string& path) {
     FileHandle fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd) return std::nullopt;
@@ -90,31 +124,114 @@ void FsyncFolderOf(const std::string& fileName) {
     if (fd) ::fsync(fd.get());
 }
 
+void SetAtomicWriteHook(std::function<bool(AtomicWriteStage)> hook) {
+    g_stageHook = std::move(hook);
+}
+
 void SetAtomicWriteCrashBeforeRename(bool on) {
     g_crashBeforeRename = on;
 }
 
+std::string WriteTargetOf(const std::string& path) {
+    struct stat lst;
+    if (::lstat(path.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode)) return path;
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+namespace {
+
+bool Reached(AtomicWriteStage stage) {
+    return !g_stageHook || g_stageHook(stage);
+}
+
+// The temporary names of one file: ".<name>~qv<pid>." and six random letters or digits.
+std::string TempPrefix(std::string_view name) {
+    return "." + std::string(name) + std::string(kAtomicTempInfix);
+}
+
+std::string TempName(const std::string& dir, std::string_view name) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char bytes[6] = {};
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        static unsigned counter = 0;
+        const auto seed = static_cast<unsigned>(::time(nullptr)) ^ (++counter * 2654435761u);
+        for (std::size_t i = 0; i < sizeof bytes; ++i)
+            bytes[i] = static_cast<unsigned char>(seed >> (i * 5));
+    }
+    std::string out = dir + TempPrefix(name) + std::to_string(::getpid()) + ".";
+    for (unsigned char b : bytes)
+        out += kLetters[b % (sizeof kLetters - 1)];
+    return out;
+}
+
+// Removes the temporary files of name that writers killed before their rename left in dir (their
+// process is gone). A temporary of a writer that still runs, in this process or another, stays.
+void RemoveStaleTemporaries(const std::string& dir, std::string_view name) {
+    std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.empty() ? "." : dir.c_str()), ::closedir);
+    if (!d) return;
+    const std::string prefix = TempPrefix(name);
+    while (const dirent* e = ::readdir(d.get())) {
+        std::string_view entry = e->d_name;
+        if (entry.substr(0, prefix.size()) != prefix) continue;
+        entry.remove_prefix(prefix.size());
+        const std::size_t dot = entry.find('.');
+        if (dot == 0 || dot == std::string_view::npos || dot > 9) continue;
+        pid_t pid = 0;
+        bool digits = true;
+        for (char c : entry.substr(0, dot)) {
+            digits = c >= '0' && c <= '9';
+            if (!digits) break;
+            pid = pid * 10 + (c - '0');
+        }
+        if (!digits || pid <= 0) continue;
+        if (::kill(pid, 0) != 0 && errno == ESRCH) ::unlinkat(::dirfd(d.get()), e->d_name, 0);
+    }
+}
+
+// A new named temporary file beside the target.
+FileHandle CreateNamedTemporary(const std::string& dir, std::string_view name, mode_t mode,
+                                std::string& tmp) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tmp = TempName(dir, name);
+        FileHandle fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+        if (fd || errno != EEXIST) return fd;
+    }
+    return FileHandle();
+}
+
+// Gives an unnamed (O_TMPFILE) file a temporary name; "" when the system does not let us.
+std::string NameUnnamed(const FileHandle& fd, const std::string& dir, std::string_view name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string tmp = TempName(dir, name);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tmp.c_str(), AT_SYMLINK_FOLLOW) == 0) return tmp;
+        if (errno == EEXIST) continue;
+        // Without /proc the descriptor itself may be linked (a privilege most users lack).
+        if (::linkat(fd.get(), "", AT_FDCWD, tmp.c_str(), AT_EMPTY_PATH) == 0) return tmp;
+        if (errno != EEXIST) return std::string();
+    }
+    return std::string();
+}
+
+} // namespace
+
 bool WriteFileAtomic(const std::string& path, std::string_view data, std::string* error) {
+    std::string tmp; // the temporary's name once it has one
     auto fail = [&](const char* what) {
-        if (error) *error = std::string(what) + " " + path + ": " + std::strerror(errno);
+        const int saved = errno;
+        if (!tmp.empty()) ::unlink(tmp.c_str());
+        if (error) *error = std::string(what) + " " + path + ": " + std::strerror(saved);
+        errno = saved;
         return false;
     };
-    // A link is kept a link: the file it points to is the one replaced (settings and playlists
-    // are often links into a dotfiles folder).
-    std::string target = path;
-    char resolved[PATH_MAX];
-    struct stat lst;
-    if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode) && ::realpath(path.c_str(), resolved))
-        target = resolved;
+    const std::string target = WriteTargetOf(path);
     // A file we may not write stays as it is, although the folder would let us replace it.
-    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) return fail("cannot write");
-    std::string dir(DirPart(target));
-    std::string tmpl = dir + "." + std::string(NamePart(target)) + ".XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = ::mkostemp(name.data(), O_CLOEXEC); // not inherited by a program started meanwhile
-    if (fd < 0) return fail("cannot create a temporary file beside");
-    std::string tmp(name.data());
+    if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0)
+        return fail("cannot write");
+    const std::string dir(DirPart(target));
+    const std::string_view name = NamePart(target);
+    RemoveStaleTemporaries(dir, name);
 
     struct stat st;
     mode_t mode;
@@ -125,26 +242,38 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, std::string
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    ::fchmod(fd, mode);
 
-    if (!WriteAll(fd, data) || ::fsync(fd) != 0) {
-        int saved = errno;
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        errno = saved;
-        return fail("cannot write");
+    // Not inherited by a program started meanwhile (O_CLOEXEC).
+    FileHandle fd(::open(dir.empty() ? "." : dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    bool unnamed = fd.ok();
+    auto writeData = [&] {
+        return ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), data) && ::fsync(fd.get()) == 0;
+    };
+    if (!unnamed) {
+        fd = CreateNamedTemporary(dir, name, mode, tmp);
+        if (!fd) return fail("cannot create a temporary file beside");
     }
-    ::close(fd);
-    if (g_crashBeforeRename) {
-        errno = EIO;
+    if (!writeData()) return fail("cannot write");
+    if (!Reached(AtomicWriteStage::DataWritten)) {
+        errno = EINTR;
         return fail("interrupted before replacing");
     }
-    if (::rename(tmp.c_str(), target.c_str()) != 0) {
-        int saved = errno;
-        ::unlink(tmp.c_str());
-        errno = saved;
-        return fail("cannot replace");
+    if (unnamed) {
+        tmp = NameUnnamed(fd, dir, name);
+        if (tmp.empty()) {
+            // The file system made the file but cannot name it: write a named one instead.
+            fd = CreateNamedTemporary(dir, name, mode, tmp);
+            if (!fd) return fail("cannot create a temporary file beside");
+            if (!writeData()) return fail("cannot write");
+        }
     }
+    if (!fd.close()) return fail("cannot write");
+    if (g_crashBeforeRename || !Reached(AtomicWriteStage::Named)) {
+        errno = EINTR;
+        return fail("interrupted before replacing");
+    }
+    if (::rename(tmp.c_str(), target.c_str()) != 0) return fail("cannot replace");
+    tmp.clear();
     FsyncFolderOf(target);
     return true;
 }

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/FileHandle.h"
 #include "platform/FileSys.h"
 #include "platform/TextCodec.h"
 
@@ -55,15 +56,20 @@ Document Parse(std::string_view content) {
         doc.bom = true;
         content.remove_prefix(3);
     }
-    std::size_t firstLf = content.find('\n');
-    if (firstLf != std::string_view::npos && firstLf > 0 && content[firstLf - 1] == '\r') doc.eol = "\r\n";
+    // CR LF, LF and CR alone all end a line; a rewrite uses the file's first line end.
+    if (std::size_t first = content.find_first_of("\r\n"); first != std::string_view::npos) {
+        if (content[first] == '\n')
+            doc.eol = "\n";
+        else
+            doc.eol = first + 1 < content.size() && content[first + 1] == '\n' ? "\r\n" : "\r";
+    }
     while (!content.empty()) {
-        std::size_t lf = content.find('\n');
-        std::string_view raw = content.substr(0, lf);
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-        doc.lines.push_back(ParseLine(std::string(raw)));
-        if (lf == std::string_view::npos) break;
-        content.remove_prefix(lf + 1);
+        const std::size_t end = content.find_first_of("\r\n");
+        doc.lines.push_back(ParseLine(std::string(content.substr(0, end))));
+        if (end == std::string_view::npos) break;
+        std::size_t next = end + 1;
+        if (content[end] == '\r' && next < content.size() && content[next] == '\n') ++next;
+        content.remove_prefix(next);
     }
     return doc;
 }
@@ -155,22 +161,18 @@ std::shared_ptr<const Document> Load(const std::string& file) {
 }
 
 // Serialises writers of files in one folder (across processes) so that two read-modify-write
-// cycles cannot lose each other's change.
+// cycles cannot lose each other's change. The folder is the one of the file really written: a
+// writer through a symbolic link and one through its target take the same lock.
 class FolderLock {
 public:
     explicit FolderLock(const std::string& file) {
-        std::string dir(DirPart(file));
-        fd_ = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+        const std::string dir(DirPart(WriteTargetOf(file)));
+        fd_.reset(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (fd_) LockFile(fd_.get(), LOCK_EX);
     }
-    ~FolderLock() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
 
 private:
-    int fd_ = -1;
+    FileHandle fd_;
 };
 
 template <class Edit> bool Modify(const std::string& file, Edit edit) {
@@ -194,6 +196,12 @@ std::string OneLine(std::string_view value) {
 
 } // namespace
 
+std::string_view Unquote(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return value;
+}
+
 std::optional<std::string> ReadValue(const std::string& file, std::string_view section,
                                      std::string_view key) {
     auto doc = Load(file);
@@ -201,12 +209,7 @@ std::optional<std::string> ReadValue(const std::string& file, std::string_view s
     if (!range) return std::nullopt;
     auto idx = FindKey(*doc, *range, key);
     if (!idx) return std::nullopt;
-    // A value wrapped in a pair of matching quotes comes back without them, as the profile
-    // functions give it: translators quote texts to keep their leading or trailing spaces.
-    std::string_view v = doc->lines[*idx].value;
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-        v = v.substr(1, v.size() - 2);
-    return std::string(Utf8Cut(v, kMaxValueLength));
+    return std::string(Utf8Cut(Unquote(doc->lines[*idx].value), kMaxValueLength));
 }
 
 std::string ReadString(const std::string& file, std::string_view section, std::string_view key,

@@ -8,7 +8,8 @@
 //    missing, and replaces it atomically;
 //  - every read sees what another process wrote before it: parsed files are cached only while
 //    their inode, size and modification time stay the same.
-// Lines starting with ';' or '#' are comments. Text is UTF-8; a leading byte-order mark is skipped.
+// Lines starting with ';' or '#' are comments; CR LF, LF and CR alone end a line. Text is UTF-8; a
+// leading byte-order mark is skipped.
 #pragma once
 
 #include <optional>
@@ -46,7 +47,12 @@ bool EraseSection(const std::string& file, std::string_view section);
 bool ReplaceSection(const std::string& file, std::string_view section,
                     const std::vector<std::pair<std::string, std::string>>& entries);
 
-// The key=value lines of a section in file order (keys and values trimmed).
+// A value as a read gives it: without a pair of matching quotes ("..." or '...') around it, as the
+// profile functions give it (translators quote texts to keep their leading or trailing spaces).
+std::string_view Unquote(std::string_view value);
+
+// The key=value lines of a section in file order (keys and values trimmed, quotes kept: callers
+// that want a value as ReadValue gives it pass it through Unquote).
 std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& file,
                                                              std::string_view section);
 // The section names in file order.

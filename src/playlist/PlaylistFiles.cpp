@@ -1,8 +1,11 @@
 #include "playlist/PlaylistFiles.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -99,18 +102,69 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
+namespace {
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// A relative name found on disk, stored whole and normalised as long as the normal form names the
+// same file (a ".." after a symbolic link to a folder leads elsewhere; then the real path).
+std::string StoredPath(const std::string& found) {
+    const std::string whole = Absolute(found);
+    std::string normal = LexicallyNormal(whole);
+    if (normal == whole || SameFile(normal, whole)) return normal;
+    if (char* real = ::realpath(whole.c_str(), nullptr)) {
+        normal = real;
+        std::free(real);
+        return normal;
+    }
+    return whole;
+}
+
+bool IsAddress(std::string_view listed) {
+    return listed.find("://") != std::string_view::npos;
+}
+
+// The path a missing entry is kept under.
+std::string KeptPath(std::string_view dir, const std::string& listed) {
+    if (listed.front() == '/' || IsAddress(listed)) return listed;
+    return LexicallyNormal(Absolute(std::string(dir) + listed));
+}
+
+void Skip(const ReadOptions& options, std::string_view name, std::string_view why) {
+    if (options.skipped) options.skipped->push_back({std::string(name), std::string(why)});
+}
+
+constexpr std::string_view kMissing = "file not found";
+constexpr std::string_view kUnreadable = "not a media file the player can read";
+
+// The path of a listed name for an entry: the file found, else (keeping missing entries) the
+// kept path; "" when the entry is passed over (and reported).
+std::string EntryPathOf(std::string_view dir, const std::string& listed, const ReadOptions& options) {
+    std::string path = ResolveListedPath(dir, listed);
+    if (!path.empty()) return path;
+    if (options.keepMissing && !listed.empty()) return KeptPath(dir, listed);
+    Skip(options, listed, kMissing);
+    return std::string();
+}
+
+} // namespace
+
 std::string ResolveListedPath(std::string_view dir, const std::string& listed) {
     if (listed.empty()) return std::string();
     if (listed.front() == '/') return FileExists(listed) ? listed : std::string();
     if (!dir.empty()) {
         std::string inDir = std::string(dir) + listed;
-        if (FileExists(inDir)) return Absolute(std::move(inDir));
+        if (FileExists(inDir)) return StoredPath(inDir);
     }
-    return FileExists(listed) ? Absolute(listed) : std::string();
+    return FileExists(listed) ? StoredPath(listed) : std::string();
 }
 
 std::vector<std::string> ReadM3U(const std::vector<std::string>& lines, std::string_view dir,
-                                 const FileEntryFn& fileEntry) {
+                                 const FileEntryFn& fileEntry, const ReadOptions& options) {
     std::vector<std::string> entries;
     const std::size_t n = lines.size();
     for (std::size_t i = 0; i < n;) {
@@ -118,7 +172,7 @@ std::vector<std::string> ReadM3U(const std::vector<std::string>& lines, std::str
         const std::size_t colon = line.find(':');
         if (std::string_view(line).substr(0, colon) == "#EXTINF") {
             if (i + 1 >= n) break;
-            std::string path = ResolveListedPath(dir, lines[i + 1]);
+            std::string path = EntryPathOf(dir, lines[i + 1], options);
             if (!path.empty()) {
                 // "#EXTINF:<length>,<title>": the title is the rest of the line, commas and colons
                 // included.
@@ -130,28 +184,33 @@ std::vector<std::string> ReadM3U(const std::vector<std::string>& lines, std::str
                 entries.push_back(MakeEntry(path, title, length));
             }
             i += 2;
-        } else {
-            std::string path = ResolveListedPath(dir, line);
-            if (!path.empty() && fileEntry) {
-                if (auto entry = fileEntry(path)) entries.push_back(std::move(*entry));
-            }
-            i += 1;
+            continue;
         }
+        ++i;
+        // Comments (the "#EXTM3U" header included) and blank lines are no entries.
+        if (Trim(line).empty() || line.front() == '#') continue;
+        std::string path = EntryPathOf(dir, line, options);
+        if (path.empty() || !fileEntry) continue;
+        if (auto entry = fileEntry(path))
+            entries.push_back(std::move(*entry));
+        else
+            Skip(options, line, kUnreadable);
     }
     return entries;
 }
 
-std::vector<std::string> ReadPLS(const std::string& fileName) {
+std::vector<std::string> ReadPLS(const std::string& fileName, const ReadOptions& options) {
     // One pass over the section instead of three ini look-ups per entry; the first of two equal
-    // keys wins, as with the profile functions.
+    // keys wins, and a value in quotes is read without them, as with the profile functions.
     std::unordered_map<std::string, std::string> values;
     int lastFile = 0;
     for (auto& [key, value] : ini::ReadSection(fileName, kPlsSection)) {
         std::string lower = AsciiLower(key);
         if (values.count(lower) != 0) continue;
         if (int n = PlsFileIndex(lower); n > lastFile) lastFile = n;
-        value.resize(Utf8CutLength(value, ini::kMaxValueLength));
-        values.emplace(std::move(lower), std::move(value));
+        std::string_view v = ini::Unquote(value);
+        v = Utf8Cut(v, ini::kMaxValueLength);
+        values.emplace(std::move(lower), std::string(v));
     }
     auto find = [&](const std::string& key) -> const std::string* {
         auto it = values.find(key);
@@ -169,8 +228,11 @@ std::vector<std::string> ReadPLS(const std::string& fileName) {
     for (int n = 1; n <= count; ++n) {
         const std::string num = std::to_string(n);
         const std::string* file = find("file" + num);
-        if (file == nullptr) continue;
-        std::string path = ResolveListedPath(dir, *file);
+        if (file == nullptr) {
+            Skip(options, "File" + num, "no such key");
+            continue;
+        }
+        std::string path = EntryPathOf(dir, *file, options);
         if (path.empty()) continue;
         const std::string* title = find("title" + num);
         const std::string* length = find("length" + num);
@@ -180,37 +242,62 @@ std::vector<std::string> ReadPLS(const std::string& fileName) {
     return entries;
 }
 
-std::vector<std::string> ReadLAP(const std::vector<std::string>& lines) {
+namespace {
+constexpr std::string_view kLapTitleMark = ">N ";
+
+bool IsLapTitleLine(const std::vector<std::string>& lines, std::size_t i) {
+    return i < lines.size() && std::string_view(lines[i]).substr(0, kLapTitleMark.size()) == kLapTitleMark;
+}
+} // namespace
+
+std::vector<std::string> ReadLAP(const std::vector<std::string>& lines, const ReadOptions& options) {
     std::vector<std::string> entries;
     for (std::size_t i = 0; i < lines.size();) {
-        if (!FileExists(lines[i])) {
+        // A line that names a file is an entry; so is one followed by a title line, whose file is
+        // missing.
+        const bool exists = FileExists(lines[i]);
+        if (!exists && !(IsLapTitleLine(lines, i + 1) && !lines[i].empty())) {
             ++i;
             continue;
         }
-        std::string title = i + 1 < lines.size() ? ExtractField(lines[i + 1], ">N ", 2) : std::string();
+        if (!exists && !options.keepMissing) {
+            Skip(options, lines[i], kMissing);
+            i += 2;
+            continue;
+        }
+        std::string title =
+            i + 1 < lines.size() ? ExtractField(lines[i + 1], kLapTitleMark, 2) : std::string();
         entries.push_back(MakeEntry(lines[i], title, "none"));
         i += 2;
     }
     return entries;
 }
 
-std::vector<std::string> ReadMPL(const std::vector<std::string>& lines) {
+std::vector<std::string> ReadMPL(const std::vector<std::string>& lines, const ReadOptions& options) {
     std::vector<std::string> entries;
     for (const std::string& line : lines) {
         std::string path = ExtractField(line, "%", 4);
-        if (FileExists(path))
-            entries.push_back(MakeEntry(path, ExtractField(line, "%", 2), ExtractField(line, "%", 3)));
+        if (!FileExists(path)) {
+            // A line of four fields names a file that is missing; anything else is no entry.
+            if (path.empty() || std::count(line.begin(), line.end(), '%') < 4) continue;
+            if (!options.keepMissing) {
+                Skip(options, path, kMissing);
+                continue;
+            }
+        }
+        entries.push_back(MakeEntry(path, ExtractField(line, "%", 2), ExtractField(line, "%", 3)));
     }
     return entries;
 }
 
-std::vector<std::string> ReadPlaylistFile(const std::string& fileName, const FileEntryFn& fileEntry) {
+std::vector<std::string> ReadPlaylistFile(const std::string& fileName, const FileEntryFn& fileEntry,
+                                          const ReadOptions& options) {
     const int format = FormatIndexOf(DotExt(fileName));
     if (format == pfNone) throw PlaylistError("not a playlist file: " + fileName);
     if (format == pfPLS) {
         if (::access(fileName.c_str(), R_OK) != 0)
             throw PlaylistError("cannot read playlist " + fileName + ": " + ErrnoText());
-        return ReadPLS(fileName);
+        return ReadPLS(fileName, options);
     }
     auto content = ReadWholeFile(fileName);
     if (!content) throw PlaylistError("cannot read playlist " + fileName + ": " + ErrnoText());
@@ -218,11 +305,11 @@ std::vector<std::string> ReadPlaylistFile(const std::string& fileName, const Fil
     content.reset();
     switch (format) {
     case pfM3U:
-        return ReadM3U(lines, DirPart(fileName), fileEntry);
+        return ReadM3U(lines, DirPart(fileName), fileEntry, options);
     case pfLAP:
-        return ReadLAP(lines);
+        return ReadLAP(lines, options);
     case pfMPL:
-        return ReadMPL(lines);
+        return ReadMPL(lines, options);
     default: // CRV: the lines are the entries, as they stand.
         return lines;
     }
@@ -262,14 +349,23 @@ std::string FormatPlaylistText(int formatIndex, const std::vector<std::string>& 
 
 namespace {
 
+// A PLS value that reading would change (spaces at its ends are trimmed, a pair of quotes
+// around it dropped) goes in quotes, which reading takes off again.
+std::string PlsValue(std::string_view value) {
+    const bool quoted =
+        value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+    if (quoted || Trim(value).size() != value.size()) return "\"" + std::string(value) + "\"";
+    return std::string(value);
+}
+
 void WritePLS(const std::string& fileName, const std::vector<std::string>& entries) {
     std::vector<std::pair<std::string, std::string>> keys;
     keys.reserve(3 * entries.size() + 2);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const EntryParts p = SplitEntry(entries[i]);
         const std::string num = std::to_string(i + 1);
-        keys.emplace_back("File" + num, std::string(p.path));
-        keys.emplace_back("Title" + num, std::string(p.title));
+        keys.emplace_back("File" + num, PlsValue(p.path));
+        keys.emplace_back("Title" + num, PlsValue(p.title));
         keys.emplace_back("Length" + num, std::string(NumericLength(p.length)));
     }
     keys.emplace_back("NumberOfEntries", std::to_string(entries.size()));

@@ -44,23 +44,41 @@ bool IsPlaylistFile(const std::string& fileName);
 std::vector<std::string> SplitLines(std::string_view text);
 
 // The file a playlist names: an absolute name as given; a relative one from the playlist's
-// folder (dir, ending in "/" or empty), else from the current folder (made absolute so that the
-// entry does not depend on where the program runs). Empty when no such file exists.
+// folder (dir, ending in "/" or empty), else from the current folder, stored whole (so that the
+// entry does not depend on where the program runs) and without "." and ".." steps or doubled
+// "/". Empty when no such file exists.
 std::string ResolveListedPath(std::string_view dir, const std::string& listed);
 
-// Builds the entry of a media file named by a plain M3U line, or nullopt when the file is not
-// playable or its information cannot be read.
+// The entry of a media file named by a plain M3U line, or nullopt when the file is not playable
+// or its information cannot be read.
 using FileEntryFn = std::function<std::optional<std::string>(const std::string& path)>;
 
+// A listed entry a reader passed over, and why.
+struct SkippedEntry {
+    std::string name; // as the playlist lists it
+    std::string why;
+};
+
+struct ReadOptions {
+    // Keep the entries whose files are missing (or, for plain M3U lines, cannot be read: the
+    // fileEntry function then decides their entry), as a conversion wants; the player drops them.
+    // Relative names are kept as the playlist's folder would give them, addresses ("://") as
+    // they stand.
+    bool keepMissing = false;
+    // Where the entries passed over are reported (comments and blank lines are not entries).
+    std::vector<SkippedEntry>* skipped = nullptr;
+};
+
 // Reads a playlist file by its extension. Throws PlaylistError when the file cannot be read.
-std::vector<std::string> ReadPlaylistFile(const std::string& fileName, const FileEntryFn& fileEntry);
+std::vector<std::string> ReadPlaylistFile(const std::string& fileName, const FileEntryFn& fileEntry,
+                                          const ReadOptions& options = {});
 
 // The readers over the lines of a file (PLS reads through the ini module).
 std::vector<std::string> ReadM3U(const std::vector<std::string>& lines, std::string_view dir,
-                                 const FileEntryFn& fileEntry);
-std::vector<std::string> ReadPLS(const std::string& fileName);
-std::vector<std::string> ReadLAP(const std::vector<std::string>& lines);
-std::vector<std::string> ReadMPL(const std::vector<std::string>& lines);
+                                 const FileEntryFn& fileEntry, const ReadOptions& options = {});
+std::vector<std::string> ReadPLS(const std::string& fileName, const ReadOptions& options = {});
+std::vector<std::string> ReadLAP(const std::vector<std::string>& lines, const ReadOptions& options = {});
+std::vector<std::string> ReadMPL(const std::vector<std::string>& lines, const ReadOptions& options = {});
 
 // The text of a playlist in one of the line formats (M3U, LAP, MPL, CRV).
 std::string FormatPlaylistText(int formatIndex, const std::vector<std::string>& entries);

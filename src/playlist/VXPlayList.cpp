@@ -12,9 +12,6 @@
 
 namespace qv {
 
-int SortColumn = 0;
-bool SortAscending = false;
-
 namespace {
 
 // The display name of a playlist file: its name without folder, up to its first ".".
@@ -23,12 +20,12 @@ std::string ListName(std::string_view fileName) {
     return std::string(name.substr(0, name.find('.')));
 }
 
-std::string_view SortText(std::string_view entry) {
-    switch (SortColumn) {
-    case 1:
-        return EntryField(entry, 1);
-    case 2:
-        return EntryField(entry, 3);
+std::string_view SortText(std::string_view entry, int column) {
+    switch (column) {
+    case scPath:
+        return EntryPath(entry);
+    case scLength:
+        return EntryLength(entry);
     default:
         return EntryField(entry, 2);
     }
@@ -39,9 +36,11 @@ std::string_view SortText(std::string_view entry) {
 // which this scheme tolerates: every scan stops at the pivot or at an element it has already
 // judged, so it never leaves the range. The smaller side is sorted first so that the depth stays
 // logarithmic.
-void QuickSort(std::vector<std::string>& items, std::ptrdiff_t lo, std::ptrdiff_t hi) {
+void QuickSort(std::vector<std::string>& items, std::ptrdiff_t lo, std::ptrdiff_t hi, int column,
+               bool ascending) {
     auto cmp = [&](std::ptrdiff_t a, std::ptrdiff_t b) {
-        return CompareEntries(items[static_cast<std::size_t>(a)], items[static_cast<std::size_t>(b)]);
+        return CompareEntries(items[static_cast<std::size_t>(a)], items[static_cast<std::size_t>(b)], column,
+                              ascending);
     };
     while (lo < hi) {
         std::ptrdiff_t i = lo, j = hi, p = lo + (hi - lo) / 2;
@@ -61,10 +60,10 @@ void QuickSort(std::vector<std::string>& items, std::ptrdiff_t lo, std::ptrdiff_
             }
         } while (i <= j);
         if (j - lo < hi - i) {
-            if (lo < j) QuickSort(items, lo, j);
+            if (lo < j) QuickSort(items, lo, j, column, ascending);
             lo = i;
         } else {
-            if (i < hi) QuickSort(items, i, hi);
+            if (i < hi) QuickSort(items, i, hi, column, ascending);
             hi = j;
         }
     }
@@ -72,14 +71,14 @@ void QuickSort(std::vector<std::string>& items, std::ptrdiff_t lo, std::ptrdiff_
 
 } // namespace
 
-int CompareEntries(std::string_view a, std::string_view b) {
-    const std::string_view ta = SortText(a), tb = SortText(b);
+int CompareEntries(std::string_view a, std::string_view b, int column, bool ascending) {
+    const std::string_view ta = SortText(a, column), tb = SortText(b, column);
     if (ta == tb) return 0;
     for (std::size_t i = 0; i < ta.size(); ++i) {
         if (i >= tb.size()) return 0;
         const auto ca = static_cast<unsigned char>(ta[i]), cb = static_cast<unsigned char>(tb[i]);
         if (ca != cb) {
-            const int aFirst = SortAscending ? -1 : 1; // the result when a's character is the smaller
+            const int aFirst = ascending ? -1 : 1; // the result when a's character is the smaller
             return ca < cb ? aFirst : -aFirst;
         }
     }
@@ -96,9 +95,19 @@ long long RoundSeconds(double seconds) {
     return static_cast<long long>(std::nearbyint(seconds));
 }
 
-TVXList::TVXList() {
-    SortColumn = 0;
-    SortAscending = false;
+TVXList::TVXList() = default;
+
+void TVXList::ItemsReplaced() {
+    PathIndexValid_ = false;
+    PathIndex_.clear();
+}
+
+std::string TVXList::NamesOnlyEntry(const std::string& fileName) {
+    TMediaInfoRec rec;
+    rec.FileName = fileName;
+    std::string artist, title;
+    GetDisplayParts(rec, artist, title);
+    return MakeEntry(fileName, artist + " - " + title, "none");
 }
 
 std::optional<std::string> TVXList::MakeFileEntry(const std::string& fileName, bool askDuration) {
@@ -125,7 +134,7 @@ int TVXList::AddFile(const std::string& fileName, bool replaceExisting, bool sel
         std::optional<std::string> entry = MakeFileEntry(fileName, true);
         if (!entry) return -1;
         if (replaceExisting) {
-            if (int at = IndexOfPath(fileName); at >= 0) {
+            if (int at = IndexOfPathForAdding(fileName); at >= 0) {
                 Items_[static_cast<std::size_t>(at)] = std::move(*entry);
                 return at;
             }
@@ -133,6 +142,7 @@ int TVXList::AddFile(const std::string& fileName, bool replaceExisting, bool sel
         Items_.push_back(std::move(*entry));
         Modified = true;
         const int index = Count() - 1;
+        if (PathIndexValid_) PathIndex_.emplace(fileName, index); // an earlier entry keeps its place
         if (select) SetCurrent(index);
         Changed();
         return index;
@@ -148,6 +158,7 @@ bool TVXList::Move(int from, int to) {
     std::string item = std::move(Items_[static_cast<std::size_t>(from)]);
     Items_.erase(Items_.begin() + from);
     Items_.insert(Items_.begin() + to, std::move(item));
+    ItemsReplaced();
     CurrentIndex = to;
     Modified = true;
     Changed();
@@ -157,6 +168,7 @@ bool TVXList::Move(int from, int to) {
 void TVXList::Delete(int index) {
     if (!Valid(index)) return;
     Items_.erase(Items_.begin() + index);
+    ItemsReplaced();
     Modified = true;
     Changed();
     if (index == CurrentIndex) {
@@ -176,6 +188,7 @@ bool TVXList::Clear() {
     if (OnBeforeClear) OnBeforeClear(*this, allow);
     if (!allow) return false;
     Items_.clear();
+    ItemsReplaced();
     Modified = false;
     Changed();
     return true;
@@ -194,22 +207,39 @@ void TVXList::SetCurrent(int index) {
 }
 
 int TVXList::IndexOfPath(std::string_view path) const {
+    if (PathIndexValid_) {
+        const auto it = PathIndex_.find(std::string(path));
+        return it == PathIndex_.end() ? -1 : it->second;
+    }
+    // One look-up between changes (a deletion, a sort) costs less by the scan than by building
+    // the table.
     for (std::size_t i = 0; i < Items_.size(); ++i)
-        if (AsciiIEquals(EntryField(Items_[i], 1), path)) return static_cast<int>(i);
+        if (EntryPath(Items_[i]) == path) return static_cast<int>(i);
     return -1;
 }
 
+int TVXList::IndexOfPathForAdding(std::string_view path) {
+    if (!PathIndexValid_) {
+        PathIndex_.clear();
+        PathIndex_.reserve(Items_.size());
+        for (std::size_t i = 0; i < Items_.size(); ++i)
+            PathIndex_.emplace(std::string(EntryPath(Items_[i])), static_cast<int>(i));
+        PathIndexValid_ = true;
+    }
+    return IndexOfPath(path);
+}
+
 std::string TVXList::PathAt(int index) const {
-    return Valid(index) ? std::string(EntryField(Items_[static_cast<std::size_t>(index)], 1)) : "none";
+    return Valid(index) ? std::string(EntryPath(Items_[static_cast<std::size_t>(index)])) : "none";
 }
 
 std::string TVXList::TitleAt(int index) const {
-    return Valid(index) ? std::string(EntryField(Items_[static_cast<std::size_t>(index)], 2)) : "none";
+    return Valid(index) ? EntryTitle(Items_[static_cast<std::size_t>(index)]) : "none";
 }
 
 std::string TVXList::TimeTextAt(int index) const {
     if (!Valid(index)) return "00:00";
-    std::string_view text = EntryField(Items_[static_cast<std::size_t>(index)], 3);
+    std::string_view text = EntryLength(Items_[static_cast<std::size_t>(index)]);
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
@@ -234,8 +264,9 @@ void TVXList::Sort() {
     if (Items_.empty()) return;
     const std::string current = PathAt(CurrentIndex);
     std::vector<std::string> sorted = Items_;
-    QuickSort(sorted, 0, static_cast<std::ptrdiff_t>(sorted.size()) - 1);
+    QuickSort(sorted, 0, static_cast<std::ptrdiff_t>(sorted.size()) - 1, SortColumn, SortAscending);
     Items_ = std::move(sorted);
+    ItemsReplaced();
     CurrentIndex = IndexOfPath(current);
     Changed();
     if (OnIndexChange) OnIndexChange(*this, CurrentIndex);
@@ -249,6 +280,7 @@ void TVXList::MakeBackup() {
 void TVXList::RestoreBackup() {
     if (!HasBackup()) return;
     Items_ = *Backup_;
+    ItemsReplaced();
     Changed();
 }
 
@@ -262,15 +294,24 @@ bool TVXList::LoadFromFile(const std::string& fileName) {
     if (OnBeforeLoad) OnBeforeLoad(*this, allow);
     if (!allow) return false;
     // Read first: a file that cannot be read leaves the list as it was.
-    Items_ = ReadPlaylistFile(fileName, [this](const std::string& path) -> std::optional<std::string> {
+    std::vector<SkippedEntry> skipped;
+    ReadOptions options;
+    options.keepMissing = KeepMissing;
+    options.skipped = &skipped;
+    auto fileEntry = [this](const std::string& path) -> std::optional<std::string> {
         // A listed file that a reader cannot open is passed over like a missing one, so that one
         // locked file does not cost the whole playlist.
+        std::optional<std::string> entry;
         try {
-            return MakeFileEntry(path, false);
+            entry = MakeFileEntry(path, false);
         } catch (const std::exception&) {
-            return std::nullopt;
         }
-    });
+        if (!entry && KeepMissing) entry = NamesOnlyEntry(path);
+        return entry;
+    };
+    Items_ = ReadPlaylistFile(fileName, fileEntry, options);
+    ItemsReplaced();
+    Skipped = std::move(skipped);
     if (!Items_.empty()) {
         FilePath = fileName;
         Name = ListName(fileName);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "mediainfo/MediaInfoRec.h"
@@ -18,14 +19,13 @@
 
 namespace qv {
 
-// Sort state of the module: column 0 title, 1 path, 2 length; creating a TVXList resets both.
-extern int SortColumn;
-extern bool SortAscending;
+// Sort columns.
+enum : int { scTitle = 0, scPath = 1, scLength = 2 };
 
-// The comparison of Sort under the current sort state: -1, 0 or +1. Characters are compared by
-// their byte values over the length of a's text; a text that ends before a difference is found
-// compares equal, and so do equal texts. Letter case counts.
-int CompareEntries(std::string_view a, std::string_view b);
+// The comparison of Sort by column (0 title, 1 path, 2 length) and direction: -1, 0 or +1.
+// Characters are compared by their byte values over the length of a's text; a text that ends
+// before a difference is found compares equal, and so do equal texts. Letter case counts.
+int CompareEntries(std::string_view a, std::string_view b, int column, bool ascending);
 
 // The extensions the list takes from AddFile (".DIVX" and ".CDA" in, ".DAT" out).
 bool IsPlayableFile(std::string_view fileName);
@@ -64,6 +64,14 @@ public:
     int CurrentIndex = 0;
     bool UpdateLock = false;
     bool Modified = false;
+    // The sort state of this list (the pane's header click sets it); each list has its own.
+    int SortColumn = scTitle;
+    bool SortAscending = false;
+    // LoadFromFile keeps the entries whose files are missing or cannot be read (named after the
+    // file), as a conversion between formats wants; the player leaves it off and drops them.
+    bool KeepMissing = false;
+    // The entries the last LoadFromFile passed over, and why.
+    std::vector<SkippedEntry> Skipped;
 
     NotifyEvent OnChange;
     NotifyEvent OnLoad;
@@ -79,6 +87,8 @@ public:
     int Count() const { return static_cast<int>(Items_.size()); }
 
     // Adds a media file (or loads a playlist file in place of the list); the new index, or -1.
+    // With replaceExisting an entry of the same path is rewritten in place; the look-up takes
+    // constant time, so adding n files costs O(n).
     int AddFile(const std::string& fileName, bool replaceExisting, bool select);
     bool Move(int from, int to);
     void Delete(int index);
@@ -88,7 +98,8 @@ public:
     void SetCurrent(int index);
 
     bool Contains(std::string_view path) const { return IndexOfPath(path) >= 0; }
-    // The first entry whose path equals path without regard to ASCII letter case; -1 when none.
+    // The first entry whose path equals path (letter case counts: Linux file names are
+    // case-sensitive); -1 when none.
     int IndexOfPath(std::string_view path) const;
     std::string PathAt(int index) const;
     std::string TitleAt(int index) const;
@@ -118,9 +129,20 @@ public:
 
 private:
     bool Valid(int index) const { return index >= 0 && index < Count(); }
+    // Every change of Items_ other than an append or an in-place rewrite of one path's entry.
+    void ItemsReplaced();
+    // IndexOfPath through the path table, built first when a change has dropped it: adding
+    // files one after another then costs one look-up each.
+    int IndexOfPathForAdding(std::string_view path);
+    // The entry of a file that is missing or cannot be read: named after the file, length "none".
+    static std::string NamesOnlyEntry(const std::string& fileName);
 
     std::vector<std::string> Items_;
     std::optional<std::vector<std::string>> Backup_;
+    // Path -> index of its first entry, built by AddFile with replace and kept up by appends;
+    // dropped by every other change of the entries.
+    std::unordered_map<std::string, int> PathIndex_;
+    bool PathIndexValid_ = false;
 };
 
 } // namespace qv

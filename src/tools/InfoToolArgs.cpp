@@ -1,5 +1,6 @@
 #include "tools/InfoToolArgs.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace qv {
@@ -10,6 +11,7 @@ struct OptionSpec {
     const char* value; // name of the value it takes, or null
     const char* help;
     std::function<bool(InfoToolOptions&, const std::string&, std::string&)> apply;
+    const char* shortName = nullptr; // a one-letter form, or null
 };
 
 bool SetOutput(InfoToolOptions& o, InfoOutput out, std::string& error) {
@@ -45,7 +47,7 @@ const std::vector<OptionSpec>& Options() {
         {"-r", nullptr, "walk folders for media files",
          [](InfoToolOptions& o, const std::string&, std::string&) { return o.recursive = true; }},
         {"--help", nullptr, "show this text",
-         [](InfoToolOptions& o, const std::string&, std::string&) { return o.help = true; }},
+         [](InfoToolOptions& o, const std::string&, std::string&) { return o.help = true; }, "-h"},
     };
     return table;
 }
@@ -73,7 +75,7 @@ bool ParseInfoToolArgs(const std::vector<std::string>& args, InfoToolOptions& op
         }
         const OptionSpec* option = nullptr;
         for (const OptionSpec& o : Options())
-            if (name == o.name) option = &o;
+            if (name == o.name || (o.shortName && name == o.shortName)) option = &o;
         if (!option) {
             error = "unknown option " + a;
             return false;
@@ -91,7 +93,7 @@ bool ParseInfoToolArgs(const std::vector<std::string>& args, InfoToolOptions& op
         if (!option->apply(options, value, error)) return false;
     }
     if (!options.help && options.files.empty()) {
-        error = "no file given";
+        error = "no file given (the media files to describe)";
         return false;
     }
     return true;
@@ -101,7 +103,8 @@ std::string InfoToolUsage() {
     std::string s = "usage: quorvista-info [OPTION]... FILE...\n"
                     "Prints what is in media files: the summary line per file, or the chosen form.\n\n";
     for (const OptionSpec& o : Options()) {
-        std::string head = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
+        std::string head = std::string("  ") + (o.shortName ? std::string(o.shortName) + ", " : "") + o.name +
+                           (o.value ? std::string(" ") + o.value : "");
         head.resize(std::max<std::size_t>(head.size() + 2, 22), ' ');
         s += head + o.help + "\n";
     }

@@ -21,7 +21,8 @@ struct InfoToolOptions {
     std::vector<std::string> files;
 };
 
-// Parses argv[1..]; false with *error set on a bad command line.
+// Parses argv[1..]; false with error set to the reason on a bad command line. --help (-h) sets
+// help and needs no file.
 bool ParseInfoToolArgs(const std::vector<std::string>& args, InfoToolOptions& options, std::string& error);
 
 // The usage text, built from the option table.

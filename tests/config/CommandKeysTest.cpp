@@ -44,6 +44,28 @@ TEST_F(CommandTable, AnOlderFileGetsTheTagEditorDefaultAndKeepsTheRest) {
     EXPECT_EQ(CommandKeys[1].Key, 0);   // missing keys read as none
 }
 
+// A hand-edited key code that does not fit the table's 16 bits is no key: cut to its low bits it
+// would pass for another key (65568 for Space).
+TEST_F(CommandTable, KeyCodesOutsideSixteenBitsReadAsNoKey) {
+    struct Case {
+        const char* stored;
+        int key;
+    } cases[] = {{"65568", 0}, {"131149", 0},    {"-65504", 0}, {"-1", 0},  {"4294967328", 0},
+                 {"", 0},      {"65535", 65535}, {"12abc", 12}, {"77", 77}, {"0", 0}};
+    for (const Case& c : cases) {
+        dir.write("plugins/quorvista/Quorvista.ini",
+                  std::string("[COMMANDS]\nDEFLOADED=1\nDEFLOADED_081=1\n350_KEY=") + c.stored + "\n");
+        LoadCommandKeys();
+        EXPECT_EQ(CommandKeys[6].Key, c.key) << c.stored;
+        EXPECT_EQ(CommandKey(350), c.key) << c.stored;
+    }
+    std::vector<int> ran;
+    EXPECT_FALSE(MatchKeyCommand(32, 0, [&](int code, int) {
+        ran.push_back(code);
+        return true;
+    }));
+}
+
 TEST_F(CommandTable, SaveWritesEveryEntryWithItsSystemFlag) {
     LoadCommandKeys();
     CommandKeys[3] = {100, 'P', ssCtrl | ssAlt, 1, 0};

@@ -1,4 +1,6 @@
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -6,6 +8,7 @@
 #include "config/APIIni.h"
 #include "config/PluginSettPath.h"
 #include "platform/FileSys.h"
+#include "platform/IniFile.h"
 #include "platform/RegistryStore.h"
 
 namespace qv {
@@ -109,14 +112,57 @@ TEST_F(SettingsLocation, DefaultPlaylistFolderIsCreated) {
     EXPECT_TRUE(DirExists(dir.file("home/.local/share/quorvista")));
 }
 
-TEST_F(SettingsLocation, ContentPluginIsOptional) {
-    EXPECT_FALSE(ContentPluginAvailable());
-    reg::WriteString(reg::kFennrowKey, "WDX_PATH", dir.path());
-    dir.write("fennrow.wdx", "not a library");
-    EXPECT_FALSE(ContentPluginAvailable());
-    EXPECT_EQ(ContentPluginFile, dir.file("fennrow.wdx"));
-    std::uint8_t record[1489] = {};
-    CallUpdateInfos("/x.mp3", record); // does nothing, must not crash
+// The content plug-in is code the player runs: it comes from the folder WDX_PATH names, or
+// from the plug-in's own folder when WDX_PATH is not set, never from wherever the process stands.
+TEST_F(SettingsLocation, TheContentPluginComesFromWdxPathOrThePluginsFolderOnly) {
+    const std::string cwd = dir.dir("cwd");
+    auto copy = [&](const char* from, const std::string& folder) {
+        CreateDirs(folder);
+        ASSERT_TRUE(WriteFileAtomic(JoinPath(folder, "fennrow.wdx"), test::Slurp(from)));
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::optional<std::string> wdxPath;
+        int mark; // the copy CallUpdateInfos reaches; 0 none
+    } cases[] = {
+        {"nowhere", [] {}, std::nullopt, 0},
+        {"only in the current folder", [&] { copy(QV_FAKE_WDX_1, cwd); }, std::nullopt, 0},
+        {"beside the plug-in", [&] { copy(QV_FAKE_WDX_1, plugin); }, std::nullopt, 1},
+        {"WDX_PATH before the plug-in's folder",
+         [&] {
+             copy(QV_FAKE_WDX_1, plugin);
+             copy(QV_FAKE_WDX_2, dir.file("fennrow"));
+         },
+         dir.file("fennrow"), 2},
+        {"WDX_PATH names a folder without it", [&] { copy(QV_FAKE_WDX_1, plugin); }, dir.file("empty"), 0},
+        {"a relative WDX_PATH is taken from the plug-in's folder",
+         [&] {
+             copy(QV_FAKE_WDX_2, cwd + "/sub");
+             copy(QV_FAKE_WDX_1, plugin + "sub");
+         },
+         "sub", 1},
+        {"not a library", [&] { dir.write("cwd/junk/fennrow.wdx", "not a library"); }, dir.file("cwd/junk"),
+         0},
+    };
+    char old[4096];
+    ASSERT_NE(::getcwd(old, sizeof old), nullptr);
+    ASSERT_EQ(::chdir(cwd.c_str()), 0);
+    for (const Case& c : cases) {
+        ::unlink(JoinPath(cwd, "fennrow.wdx").c_str());
+        ::unlink(JoinPath(plugin, "fennrow.wdx").c_str());
+        c.arrange();
+        if (c.wdxPath)
+            reg::WriteString(reg::kFennrowKey, "WDX_PATH", *c.wdxPath);
+        else
+            ini::DeleteKey(reg::StoreFile(), reg::kFennrowKey, "WDX_PATH");
+        EXPECT_EQ(ContentPluginAvailable(), c.mark != 0) << c.what;
+        EXPECT_EQ(ContentPluginFile.front(), '/') << c.what;
+        std::uint8_t record[1489] = {};
+        CallUpdateInfos("/x.mp3", record);
+        EXPECT_EQ(record[0], c.mark) << c.what;
+    }
+    ASSERT_EQ(::chdir(old), 0);
 }
 
 using IniAccess = test::ConfigWorld;

@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)list.TimeTextAt(i);
         }
         for (int column = 0; column < 3; ++column) {
-            qv::SortColumn = column;
-            qv::SortAscending = column == 1;
+            list.SortColumn = column;
+            list.SortAscending = column == 1;
             list.Sort();
         }
         for (int format = qv::pfM3U; format <= qv::pfCRV; ++format)

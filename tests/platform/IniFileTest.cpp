@@ -225,6 +225,30 @@ TEST(IniWrite, FailsWithoutAFolderAndReadsGiveDefaults) {
     EXPECT_EQ(ini::ReadString(f, "S", "K", "dflt"), "dflt");
 }
 
+// Files written on old Macs end their lines with CR alone.
+TEST(IniRead, EveryLineEndIsALineEnd) {
+    test::TempDir dir;
+    struct Case {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"CR", "[playlist]\rFile1=a.mp3\rNumberOfEntries=1\r"},
+        {"LF", "[playlist]\nFile1=a.mp3\nNumberOfEntries=1\n"},
+        {"CR LF", "[playlist]\r\nFile1=a.mp3\r\nNumberOfEntries=1\r\n"},
+        {"mixed", "[playlist]\r\nFile1=a.mp3\rNumberOfEntries=1\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string f = dir.write(std::string("e-") + c.what + ".pls", c.text);
+        EXPECT_EQ(ini::ReadString(f, "playlist", "File1", ""), "a.mp3") << c.what;
+        EXPECT_EQ(ini::ReadInt(f, "playlist", "NumberOfEntries", 0), 1) << c.what;
+        EXPECT_EQ(ini::ReadSection(f, "playlist").size(), 2u) << c.what;
+    }
+    // A write keeps the file's own line end.
+    const std::string cr = dir.write("cr.ini", "[S]\rA=1\r");
+    ASSERT_TRUE(ini::WriteString(cr, "S", "B", "2"));
+    EXPECT_EQ(test::Slurp(cr), "[S]\rA=1\rB=2\r");
+}
+
 TEST(IniRead, ByteOrderMarkAndBrokenLinesAreHarmless) {
     test::TempDir dir;
     const std::string f = dir.write("bom.ini", "\xEF\xBB\xBF[S]\nno equals sign\n[broken\n=empty key\nK=v\n");
@@ -249,6 +273,34 @@ TEST(AtomicWrite, ALinkStaysALinkAndItsTargetIsReplaced) {
     ASSERT_EQ(::lstat(link.c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(test::Slurp(real), "[S]\nK=2\n");
+}
+
+// Two processes change one settings file, one through a symbolic link in another folder and one
+// through the file itself: every key of both is kept.
+TEST(IniWrite, WritersThroughALinkAndThroughItsTargetKeepEachOthersKeys) {
+    test::TempDir dir;
+    const std::string real = dir.write("dotfiles/Quorvista.ini", "[S]\n");
+    const std::string link = dir.file("config/Quorvista.ini");
+    CreateDirs(dir.file("config"));
+    ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+    constexpr int kKeys = 60;
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = ::fork();
+        if (writers[w] == 0) {
+            const std::string& file = w == 0 ? link : real;
+            for (int k = 0; k < kKeys; ++k)
+                if (!ini::WriteString(file, "S", "W" + std::to_string(w) + "_" + std::to_string(k), "1"))
+                    ::_exit(1);
+            ::_exit(0);
+        }
+    }
+    for (pid_t pid : writers) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(ini::ReadSection(real, "S").size(), 2u * kKeys);
 }
 
 TEST(AtomicWrite, AFileWeMayNotWriteIsLeftAlone) {

@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "mediainfo/VX_MediaInfo.h"
 #include "platform/FileSys.h"
+#include "playlist/PlaylistEntry.h"
 #include "playlist/PlaylistFiles.h"
 #include "playlist/VXPlayList.h"
 
@@ -44,6 +45,35 @@ TEST(SplitLines, AcceptsEveryLineEndAndSkipsTheByteOrderMark) {
         EXPECT_EQ(SplitLines(c.text), c.lines) << c.text;
 }
 
+TEST(PlaylistEntry, EveryFieldComesBackWhole) {
+    struct Case {
+        std::string path, title, length, stored;
+    } cases[] = {
+        {"/m/a.mp3", "Artist - Song", "215", "/m/a.mp3|Artist - Song|215"},
+        {"/m/x | y.mp3", "x | y", "3", "/m/x | y.mp3|x %7C y|3"},
+        {"/m/||.mp3", "|", "", "/m/||.mp3|%7C|"},
+        {"/m/p.mp3", "100% Hits", "1", "/m/p.mp3|100% Hits|1"}, // a lone "%" stays as it is
+        {"/m/p.mp3", "50%7C and %25", "1", "/m/p.mp3|50%257C and %2525|1"},
+        {"/m/p.mp3", "ends in %", "1", "/m/p.mp3|ends in %|1"},
+        {"/m/p.mp3", "", "none", "/m/p.mp3||none"},
+    };
+    for (const Case& c : cases) {
+        const std::string entry = MakeEntry(c.path, c.title, c.length);
+        EXPECT_EQ(entry, c.stored);
+        EXPECT_EQ(EntryPath(entry), c.path) << c.stored;
+        EXPECT_EQ(EntryTitle(entry), c.title) << c.stored;
+        EXPECT_EQ(EntryLength(entry), c.length) << c.stored;
+    }
+    // Line breaks anywhere and a "|" in the length cannot be stored.
+    EXPECT_EQ(MakeEntry("/m/a\nb", "t\r", "1|2"), "/m/a b|t |1 2");
+    // Lines with fewer fields read as they always did: a missing field gives the last one.
+    EXPECT_EQ(EntryPath("/m/only"), "/m/only");
+    EXPECT_EQ(EntryLength("/m/only"), "/m/only");
+    EXPECT_EQ(EntryPath("/m/a|Title"), "/m/a");
+    EXPECT_EQ(EntryTitle("/m/a|Title"), "Title");
+    EXPECT_EQ(EntryLength("/m/a|Title"), "Title");
+}
+
 TEST(PlaylistFormats, IndexesAndExtensions) {
     struct Case {
         const char* ext;
@@ -57,18 +87,24 @@ TEST(PlaylistFormats, IndexesAndExtensions) {
 }
 
 // Each format written and read back: what comes back is what the format can hold.
+// File names may hold "|", leading spaces and quotes, and titles "|": all come back.
 TEST_F(PlaylistFilesTest, EveryFormatWrittenThenReadBack) {
     const std::string a = dir.write("music/a.mp3"), b = dir.write("music/b, c: d.mp3");
-    const Lines written = {a + "|Crosby, Stills: Song|215", b + "|Title|none"};
+    const std::string pipe = dir.write("music/Live | Unplugged.mp3"), spaced = dir.write("music/ \"x\" .mp3");
+    const std::string pipeEntry = MakeEntry(pipe, "Band | Song", "7");
+    const Lines written = {a + "|Crosby, Stills: Song|215", b + "|Title|none", pipeEntry,
+                           spaced + "| Quoted |1"};
     struct Case {
         int format;
         Lines expected;
     } cases[] = {
         // Commas and colons stay in M3U titles; "none" is stored as 0.
-        {pfM3U, {a + "|Crosby, Stills: Song|215", b + "|Title|0"}},
-        {pfPLS, {a + "|Crosby, Stills: Song|215", b + "|Title|0"}},
-        {pfLAP, {a + "|Crosby, Stills: Song|none", b + "|Title|none"}},
-        {pfMPL, {a + "|Crosby, Stills: Song|215", b + "|Title|0"}},
+        {pfM3U, {a + "|Crosby, Stills: Song|215", b + "|Title|0", pipeEntry, spaced + "| Quoted |1"}},
+        {pfPLS, {a + "|Crosby, Stills: Song|215", b + "|Title|0", pipeEntry, spaced + "| Quoted |1"}},
+        {pfLAP,
+         {a + "|Crosby, Stills: Song|none", b + "|Title|none", MakeEntry(pipe, "Band | Song", "none"),
+          spaced + "| Quoted |none"}},
+        {pfMPL, {a + "|Crosby, Stills: Song|215", b + "|Title|0", pipeEntry, spaced + "| Quoted |1"}},
         {pfCRV, written},
     };
     for (const Case& c : cases) {
@@ -88,6 +124,9 @@ TEST_F(PlaylistFilesTest, EveryFormatWrittenThenReadBack) {
         ASSERT_TRUE(in.LoadFromFile(saved)) << c.format;
         EXPECT_EQ(in.Items(), c.expected) << c.format;
         EXPECT_EQ(in.Format, c.format);
+        EXPECT_EQ(in.PathAt(2), pipe) << c.format;
+        EXPECT_EQ(in.TitleAt(2), "Band | Song") << c.format;
+        EXPECT_EQ(in.IndexOfPath(spaced), 3) << c.format;
     }
 }
 
@@ -107,6 +146,10 @@ TEST_F(PlaylistFilesTest, M3uReadingRules) {
     const std::string song = dir.write("lists/song.mp3");
     const std::string other = dir.write("media/other.ogg");
     dir.write("lists/notes.txt");
+    // ".." after a link to a folder leads to the parent of the link's target, not of the link.
+    const std::string linkedX = dir.write("real/x.mp3");
+    dir.dir("real/deep");
+    ASSERT_EQ(::symlink(dir.file("real/deep").c_str(), dir.file("lists/linked").c_str()), 0);
     struct Case {
         const char* what;
         std::string text;
@@ -117,8 +160,10 @@ TEST_F(PlaylistFilesTest, M3uReadingRules) {
          {song + "|Artist - Song|215"}},
         {"plain paths looked up in the media information",
          "song.mp3\n" + other + "\nnotes.txt\n../media/other.ogg\n",
-         {song + "|lists - song|0", other + "|media - other|0",
-          dir.file("lists/../media/other.ogg") + "|media - other|0"}},
+         {song + "|lists - song|0", other + "|media - other|0", other + "|media - other|0"}},
+        {"relative names stored without . and .. steps",
+         "#EXTINF:1,a\n./song.mp3\n#EXTINF:2,b\n../lists/.//song.mp3\n#EXTINF:3,c\nlinked/../x.mp3\n",
+         {song + "|a|1", song + "|b|2", linkedX + "|c|3"}},
         {"missing files dropped",
          "#EXTINF:1,gone\n/nowhere/x.mp3\nmissing.mp3\n#EXTINF:2,here\nsong.mp3\n",
          {song + "|here|2"}},
@@ -196,10 +241,76 @@ TEST_F(PlaylistFilesTest, PlsReadingRules) {
         {"other sections untouched",
          "[other]\nFile1=b.mp3\n[playlist]\nNumberOfEntries=1\nFile1=a.mp3\n",
          {a + "|list.pls|0"}},
+        {"values in quotes",
+         "[playlist]\nNumberOfEntries=1\nFile1=\"a.mp3\"\nTitle1=\" A \"\nLength1='5'\n",
+         {a + "| A |5"}},
+        {"CR line ends",
+         "[playlist]\rNumberOfEntries=2\rFile1=a.mp3\rFile2=./b.mp3\rTitle2=B\r",
+         {a + "|list.pls|0", b + "|B|0"}},
     };
     for (const Case& c : cases) {
         list.LoadFromFile(Load("list.pls", c.text));
         EXPECT_EQ(list.Items(), c.expected) << c.what;
+    }
+}
+
+// A conversion keeps the entries whose files are gone (an unmounted disk, a stream address); the
+// player drops them, and the list says which it dropped.
+TEST_F(PlaylistFilesTest, MissingEntriesAreKeptOnAskingAndReportedOtherwise) {
+    const std::string a = dir.write("lists/a.mp3");
+    const std::string notes = dir.write("lists/notes.txt");
+    const std::string gone = dir.file("gone/g.mp3");
+    struct Case {
+        const char* name;
+        std::string text;
+        Lines kept;
+        Lines skipped;         // by the player
+        Lines skippedWhenKept; // by a conversion: only what names no file at all
+    } cases[] = {
+        {"l.m3u",
+         "#EXTM3U\n#EXTINF:5,Gone\n../gone/g.mp3\n#EXTINF:1,A\na.mp3\n# "
+         "comment\n\n/media/usb/x.mp3\nnotes.txt\n"
+         "http://radio.example/stream\n",
+         {gone + "|Gone|5", a + "|A|1", "/media/usb/x.mp3|usb - x|none", notes + "|lists - notes|none",
+          "http://radio.example/stream|radio.example - stream|none"},
+         {"../gone/g.mp3", "/media/usb/x.mp3", "notes.txt", "http://radio.example/stream"},
+         {}},
+        {"l.pls",
+         "[playlist]\nNumberOfEntries=3\nFile1=a.mp3\nFile3=../gone/g.mp3\nTitle3=G\nLength3=3\n",
+         {a + "|l.pls|0", gone + "|G|3"},
+         {"File2", "../gone/g.mp3"},
+         {"File2"}},
+        {"l.lap", a + "\n>N A\n" + gone + "\n>N G\njunk\n", {a + "|A|none", gone + "|G|none"}, {gone}, {}},
+        {"l.mpl",
+         "A%A%1%" + a + "%\nG%G%2%" + gone + "%\nnot an entry\n",
+         {a + "|A|1", gone + "|G|2"},
+         {gone},
+         {}},
+    };
+    auto names = [](const std::vector<SkippedEntry>& skipped) {
+        Lines out;
+        for (const SkippedEntry& s : skipped) {
+            out.push_back(s.name);
+            EXPECT_FALSE(s.why.empty()) << s.name;
+        }
+        return out;
+    };
+    // The collector, as the real one, reads only files that are there.
+    auto existing = [](TMediaInfoRec&, const std::string& name) { return FileExists(name); };
+    for (const Case& c : cases) {
+        const std::string file = Load(std::string("lists/") + c.name, c.text);
+        TVXList player;
+        player.CollectInfo = existing;
+        player.LoadFromFile(file);
+        EXPECT_EQ(names(player.Skipped), c.skipped) << c.name;
+        EXPECT_EQ(player.Count(), 1) << c.name; // a.mp3 only
+
+        TVXList converter;
+        converter.CollectInfo = existing;
+        converter.KeepMissing = true;
+        ASSERT_TRUE(converter.LoadFromFile(file)) << c.name;
+        EXPECT_EQ(converter.Items(), c.kept) << c.name;
+        EXPECT_EQ(names(converter.Skipped), c.skippedWhenKept) << c.name;
     }
 }
 

@@ -69,12 +69,10 @@ protected:
     std::vector<int> indexEvents;
 };
 
-TEST_F(PlayListTest, CreationDefaultsAndSortStateReset) {
-    SortColumn = 2;
-    SortAscending = true;
+TEST_F(PlayListTest, CreationDefaults) {
     TVXList fresh;
-    EXPECT_EQ(SortColumn, 0);
-    EXPECT_FALSE(SortAscending);
+    EXPECT_EQ(fresh.SortColumn, scTitle);
+    EXPECT_FALSE(fresh.SortAscending);
     EXPECT_EQ(fresh.Name, "New playlist");
     EXPECT_EQ(fresh.FilePath, "New playlist");
     EXPECT_EQ(fresh.Ext, ".CRV");
@@ -84,6 +82,19 @@ TEST_F(PlayListTest, CreationDefaultsAndSortStateReset) {
     // Five pairs of zero-ended texts and one more zero, as the open dialog takes them.
     EXPECT_EQ(std::count(fresh.OpenFilter.begin(), fresh.OpenFilter.end(), '\0'), 11);
     EXPECT_EQ(fresh.OpenFilter.substr(fresh.OpenFilter.size() - 7), std::string_view("*.crv\0\0", 7));
+}
+
+// Two windows, two lists: making the second list leaves the first one's sort as the user chose it.
+TEST_F(PlayListTest, EachListKeepsItsOwnSortState) {
+    Fill({"/m/a|B|20", "/m/b|C|3", "/m/c|A|100"});
+    list.SortColumn = scPath;
+    list.SortAscending = true;
+    TVXList second;
+    second.SortColumn = scLength;
+    list.Sort();
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"/m/a", "/m/b", "/m/c"}));
+    EXPECT_EQ(list.SortColumn, scPath);
+    EXPECT_TRUE(list.SortAscending);
 }
 
 TEST_F(PlayListTest, AddFileBuildsTheEntryFromTheInformation) {
@@ -100,14 +111,17 @@ TEST_F(PlayListTest, AddFileBuildsTheEntryFromTheInformation) {
         {"/music/tagged.mp3", "/music/tagged.mp3|Artist - Title|2"},
         {"/music/odd.mp3", "/music/odd.mp3|A - B|4"},
         {"/music/x.DIVX", "/music/x.DIVX|music - x|0"},
+        {"/music/Live | Loud.mp3", "/music/Live | Loud.mp3|music - Live %7C Loud|0"},
     };
     for (const Case& c : cases) {
         int index = list.AddFile(c.file, false, false);
         ASSERT_GE(index, 0) << c.file;
         EXPECT_EQ(list.Items()[static_cast<std::size_t>(index)], c.entry);
+        EXPECT_EQ(list.PathAt(index), c.file);
+        EXPECT_EQ(list.AddFile(c.file, true, false), index) << c.file;
     }
     EXPECT_TRUE(list.Modified);
-    EXPECT_EQ(changes, 4);
+    EXPECT_EQ(changes, 5);
 }
 
 TEST_F(PlayListTest, AddFileRefusesWithoutChangingAnything) {
@@ -127,19 +141,76 @@ TEST_F(PlayListTest, AddingTwiceWithAndWithoutReplace) {
     ASSERT_EQ(list.AddFile("/m/a.mp3", false, false), 0);
     EXPECT_EQ(list.AddFile("/m/a.mp3", false, false), 1); // a second entry of the same file
 
-    records["/M/A.MP3"] = Record("New", "Song", 20);
+    records["/m/a.mp3"] = Record("New", "Song", 20);
     list.Modified = false;
     changes = 0;
-    // The same file in other letter case replaces the first entry, quietly.
-    EXPECT_EQ(list.AddFile("/M/A.MP3", true, true), 0);
-    EXPECT_EQ(list.Items()[0], "/M/A.MP3|New - Song|20");
+    // With replace the first entry of the file is rewritten, quietly.
+    EXPECT_EQ(list.AddFile("/m/a.mp3", true, true), 0);
+    EXPECT_EQ(list.Items()[0], "/m/a.mp3|New - Song|20");
+    EXPECT_EQ(list.Items()[1], "/m/a.mp3|Old - Song|10");
     EXPECT_EQ(list.Count(), 2);
     EXPECT_FALSE(list.Modified);
     EXPECT_EQ(changes, 0);
     EXPECT_TRUE(indexEvents.empty());
 
-    // Replace of a path that is not listed appends.
+    // Replace of a path that is not listed appends; letter case counts, as in Linux file names.
     EXPECT_EQ(list.AddFile("/m/b.mp3", true, false), 2);
+    EXPECT_EQ(list.AddFile("/m/A.mp3", true, false), 3);
+    EXPECT_EQ(list.AddFile("/m/A.mp3", true, false), 3);
+    EXPECT_EQ(list.IndexOfPath("/M/A.MP3"), -1);
+    EXPECT_EQ(list.Count(), 4);
+}
+
+// The look-up that makes AddFile with replace fast must follow every change of the list: after
+// each operation the replace finds the file's first entry where it now is.
+TEST_F(PlayListTest, AddFileWithReplaceFindsTheEntryAfterEveryChange) {
+    struct Case {
+        const char* what;
+        std::function<void(TVXList&)> change;
+        int expected; // index of /m/b.mp3's entry afterwards; -1: appended
+    } cases[] = {
+        {"nothing", [](TVXList&) {}, 1},
+        {"move the second copy to the top", [](TVXList& l) { l.Move(3, 0); }, 0},
+        {"delete before it", [](TVXList& l) { l.Delete(0); }, 0},
+        {"delete it", [](TVXList& l) { l.Delete(1); }, 2}, // its second entry moved to 2
+        {"sort",
+         [](TVXList& l) {
+             l.SortColumn = scPath;
+             l.SortAscending = false;
+             l.Sort();
+         },
+         1},
+        {"clear", [](TVXList& l) { l.Clear(); }, -1},
+        {"restore the backup",
+         [](TVXList& l) {
+             l.Move(1, 0);
+             l.RestoreBackup();
+         },
+         1},
+        {"append then move the first copy",
+         [](TVXList& l) {
+             l.AddFile("/m/b.mp3", false, false);
+             l.Move(1, 4);
+         },
+         2}, // the first copy went to the end: the one that was second comes first
+    };
+    for (const Case& c : cases) {
+        Fill({"/m/a.mp3|A|1", "/m/b.mp3|B|2", "/m/c.mp3|C|3", "/m/b.mp3|B again|4"});
+        list.MakeBackup();
+        ASSERT_EQ(list.AddFile("/m/a.mp3", true, false), 0); // the path table stands before the change
+        c.change(list);
+        const int count = list.Count();
+        records["/m/b.mp3"] = Record("New", "Title", 9);
+        const int at = list.AddFile("/m/b.mp3", true, false);
+        if (c.expected < 0) {
+            EXPECT_EQ(at, count) << c.what;
+        } else {
+            EXPECT_EQ(at, c.expected) << c.what;
+            EXPECT_EQ(list.Count(), count) << c.what;
+        }
+        EXPECT_EQ(list.Items()[static_cast<std::size_t>(at)], "/m/b.mp3|New - Title|9") << c.what;
+        records.erase("/m/b.mp3");
+    }
 }
 
 TEST_F(PlayListTest, AddFileWithSelectMakesTheNewEntryCurrent) {
@@ -258,10 +329,10 @@ TEST_F(PlayListTest, EventsComeInTheOrderOfEachOperation) {
     }
 }
 
-TEST_F(PlayListTest, DeleteFilesRemovesListedPathsWithoutRegardToCase) {
-    Fill({"/m/a.mp3|A|1", "/m/b.mp3|B|2", "/m/c.mp3|C|3", "/m/a.mp3|A again|1"});
-    list.DeleteFiles({"/M/A.mp3", "/m/missing.mp3", "/m/c.mp3"});
-    EXPECT_EQ(Paths(), (std::vector<std::string>{"/m/b.mp3", "/m/a.mp3"}));
+TEST_F(PlayListTest, DeleteFilesRemovesTheFirstEntryOfEachListedPath) {
+    Fill({"/m/a.mp3|A|1", "/m/b.mp3|B|2", "/m/c.mp3|C|3", "/m/a.mp3|A again|1", "/m/A.mp3|Other file|1"});
+    list.DeleteFiles({"/m/a.mp3", "/M/C.MP3", "/m/missing.mp3", "/m/b.mp3"});
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"/m/c.mp3", "/m/a.mp3", "/m/A.mp3"}));
 }
 
 TEST_F(PlayListTest, MoveTakesOutAndInsertsAndMakesTheTargetCurrent) {
@@ -307,7 +378,7 @@ TEST_F(PlayListTest, SetCurrentAcceptsMinusOneButNothingPastTheEnd) {
 
 TEST_F(PlayListTest, FieldsAndTimeTexts) {
     Fill({"/m/a|Title|3725", "/m/b|Lap title|none", "/m/c|Plus|+61", "/m/d|Big|2147483648", "/m/e|Neg|-0",
-          "/m/f|Text|12a", "/m/g|Empty|", "/m/h", "/m/Pipe|In|Path.mp3|Title|5"});
+          "/m/f|Text|12a", "/m/g|Empty|", "/m/h", "/m/Pipe|In|Path.mp3|A %7C B|5"});
     struct Case {
         int index;
         std::string path, title, time;
@@ -320,8 +391,8 @@ TEST_F(PlayListTest, FieldsAndTimeTexts) {
         {5, "/m/f", "Text", ""},
         {6, "/m/g", "Empty", ""},
         {7, "/m/h", "/m/h", ""}, // a line of one field gives it for every field
-        // An unescaped "|" shifts the fields; the entry stays readable and whole.
-        {8, "/m/Pipe", "In", ""},
+        // A "|" in a file name stays in the path; the title's is stored escaped.
+        {8, "/m/Pipe|In|Path.mp3", "A | B", "0:00:05"},
         {9, "none", "none", "00:00"},
         {-1, "none", "none", "00:00"},
     };
@@ -330,9 +401,10 @@ TEST_F(PlayListTest, FieldsAndTimeTexts) {
         EXPECT_EQ(list.TitleAt(c.index), c.title) << c.index;
         EXPECT_EQ(list.TimeTextAt(c.index), c.time) << c.index;
     }
-    EXPECT_EQ(list.IndexOfPath("/M/PIPE"), 8);
-    EXPECT_TRUE(list.Contains("/m/H"));
-    EXPECT_FALSE(list.Contains("/m/Pipe|In"));
+    EXPECT_EQ(list.IndexOfPath("/m/Pipe|In|Path.mp3"), 8);
+    EXPECT_TRUE(list.Contains("/m/h"));
+    EXPECT_FALSE(list.Contains("/m/H"));
+    EXPECT_FALSE(list.Contains("/m/Pipe"));
     EXPECT_EQ(TVXList().IndexOfPath("/m/a"), -1);
 }
 
@@ -354,13 +426,8 @@ TEST(CompareEntries, ComparesBytesOverTheFirstTextAndCountsLetterCase) {
         {2, true, "/x|A|100", "/y|B|20", -1}, // lengths compare as text
         {2, false, "/x|A|100", "/y|B|20", 1},
     };
-    for (const Case& c : cases) {
-        SortColumn = c.column;
-        SortAscending = c.ascending;
-        EXPECT_EQ(CompareEntries(c.a, c.b), c.result) << c.a << " vs " << c.b;
-    }
-    SortColumn = 0;
-    SortAscending = false;
+    for (const Case& c : cases)
+        EXPECT_EQ(CompareEntries(c.a, c.b, c.column, c.ascending), c.result) << c.a << " vs " << c.b;
 }
 
 TEST_F(PlayListTest, SortOrdersByTheChosenColumnAndKeepsTheCurrentFile) {
@@ -379,8 +446,8 @@ TEST_F(PlayListTest, SortOrdersByTheChosenColumnAndKeepsTheCurrentFile) {
         Fill({"/m/a|B|20", "/m/b|C|3", "/m/c|A|100"}, 1); // /m/b current
         list.Modified = false;
         list.UpdateLock = true; // the index event comes all the same
-        SortColumn = c.column;
-        SortAscending = c.ascending;
+        list.SortColumn = c.column;
+        list.SortAscending = c.ascending;
         list.Sort();
         list.UpdateLock = false;
         EXPECT_EQ(Paths(), c.paths) << c.column << c.ascending;
@@ -388,8 +455,6 @@ TEST_F(PlayListTest, SortOrdersByTheChosenColumnAndKeepsTheCurrentFile) {
         EXPECT_EQ(indexEvents, std::vector<int>{list.CurrentIndex});
         EXPECT_FALSE(list.Modified);
     }
-    SortColumn = 0;
-    SortAscending = false;
 }
 
 TEST_F(PlayListTest, SortWithoutCurrentEntryAndOfAnEmptyList) {
@@ -419,16 +484,14 @@ TEST_F(PlayListTest, SortSurvivesTheInconsistentComparison) {
     }
     ASSERT_TRUE(list.LoadFromFile(dir.write("many.crv", text)));
     for (int column = 0; column < 3; ++column) {
-        SortColumn = column;
-        SortAscending = column == 1;
+        list.SortColumn = column;
+        list.SortAscending = column == 1;
         list.Sort();
         std::vector<std::string> sorted = list.Items(), expected = entries;
         std::sort(sorted.begin(), sorted.end());
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(sorted, expected);
     }
-    SortColumn = 0;
-    SortAscending = false;
 }
 
 TEST_F(PlayListTest, BackupIsOneLevelAndRestoresTheEntriesOnly) {
