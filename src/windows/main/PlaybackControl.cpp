@@ -375,7 +375,9 @@ void PlaybackControl::EngineStateChanged(int slot, bool, int code) {
     case scRunning:
         b.StopEnabled = true;
         b.PlayPauseEnabled = true;
-        b.PlayPauseTag = cmPause;
+        // A file opened without being started (over a paused one, or before its fade-in)
+        // offers "play": the button sends the command that fits what the slot does.
+        b.PlayPauseTag = code == scOpened && engine_ && !engine_->IsPlaying(slot) ? cmPlay : cmPause;
         state_.MediaKind = engine_ ? engine_->SlotKind(slot) : state_.MediaKind;
         if (state_.MediaKind == mkVideo) {
             b.ShotEnabled = true;
