@@ -14,44 +14,6 @@ namespace {
 
 using namespace qv::test;
 
-class FakePlayback : public IPlayback {
-public:
-    explicit FakePlayback(Log& log) : log_(log) {}
-    bool HasEngine() const override { return engine; }
-    bool IsOpened() const override { return opened; }
-    bool IsPlaying() const override { return playing; }
-    std::int32_t Position() const override { return 1234; }
-    bool PlayFile(const std::string&) override { return Note("PlayFile"); }
-    bool PlayListItem(int) override { return Note("PlayListItem"); }
-    bool PlayFirstPlayable() override { return Note("PlayFirstPlayable"); }
-    void PlayOrResume() override { Note("PlayOrResume"); }
-    void Pause() override { Note("Pause"); }
-    void Stop() override { Note("Stop"); }
-    void PlayNeighbour(bool next) override { Note(next ? "Next" : "Prev"); }
-    bool ChangeVolume(std::int64_t delta) override {
-        volumeDeltas.push_back(delta);
-        return Note("ChangeVolume") && engine;
-    }
-    void SeekKey(int delta) override { Note(delta > 0 ? "SeekForward" : "SeekBack"); }
-    bool ToggleMute(int n) override {
-        muted.push_back(n);
-        return Note("ToggleMute");
-    }
-    void SetAspectMode(int) override { Note("SetAspectMode"); }
-    void SeekToPercent(int) override { Note("SeekToPercent"); }
-
-    bool engine = true, opened = true, playing = false;
-    std::vector<std::int64_t> volumeDeltas;
-    std::vector<int> muted;
-
-private:
-    bool Note(const char* what) {
-        log_.push_back(std::string("Playback.") + what);
-        return true;
-    }
-    Log& log_;
-};
-
 class FakeSession : public ISessionCommands {
 public:
     explicit FakeSession(Log& log) : log_(log) {}

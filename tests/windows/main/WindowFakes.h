@@ -23,6 +23,52 @@ namespace qv::test {
 
 using Log = std::vector<std::string>;
 
+// Records the transport; PlayFile succeeds unless `opens` is cleared.
+class FakePlayback : public IPlayback {
+public:
+    explicit FakePlayback(Log& log) : log_(log) {}
+    bool HasEngine() const override { return engine; }
+    bool IsOpened() const override { return opened; }
+    bool IsPlaying() const override { return playing; }
+    std::int32_t Position() const override { return position; }
+    bool PlayFile(const std::string& name) override {
+        Note("PlayFile");
+        if (!opens) return false;
+        if (state) state->CurrentFile = name;
+        return true;
+    }
+    bool PlayListItem(int) override { return Note("PlayListItem"); }
+    bool PlayFirstPlayable() override { return Note("PlayFirstPlayable") && firstPlayable; }
+    void PlayOrResume() override { Note("PlayOrResume"); }
+    void Pause() override { Note("Pause"); }
+    void Stop() override { Note("Stop"); }
+    void PlayNeighbour(bool next) override { Note(next ? "Next" : "Prev"); }
+    bool ChangeVolume(std::int64_t delta) override {
+        volumeDeltas.push_back(delta);
+        return Note("ChangeVolume") && engine;
+    }
+    void SeekKey(int delta) override { Note(delta > 0 ? "SeekForward" : "SeekBack"); }
+    bool ToggleMute(int n) override {
+        muted.push_back(n);
+        return Note("ToggleMute");
+    }
+    void SetAspectMode(int) override { Note("SetAspectMode"); }
+    void SeekToPercent(int) override { Note("SeekToPercent"); }
+
+    bool engine = true, opened = true, playing = false, opens = true, firstPlayable = true;
+    std::int32_t position = 1234;
+    TPlayerState* state = nullptr; // when set, an opened file becomes its CurrentFile
+    std::vector<std::int64_t> volumeDeltas;
+    std::vector<int> muted;
+
+private:
+    bool Note(const char* what) {
+        log_.push_back(std::string("Playback.") + what);
+        return true;
+    }
+    Log& log_;
+};
+
 // The layout rule of the window: anything but a video keeps its tools pane and remote panel
 // and never goes full screen.
 class FakeLayout : public ILayout {
