@@ -189,6 +189,7 @@ void PlaybackControl::StartFadeIn() {
 }
 
 void PlaybackControl::ApplyVolume(int slot, int volume) {
+    if (state_.Streams.empty()) state_.Streams.resize(1);
     if (engine_) {
         const auto level = [volume](const TStreamState& s) {
             return s.Muted ? 0 : Percent(std::int64_t{volume} + s.Volume - 100);

@@ -19,7 +19,8 @@
 //  - progressMessage(text, clearLater): a step of opening a file for the status bar, cleared
 //    3 s later when clearLater is set;
 //  - videoSizeReported(slot, w, h): restore from the tray, lay out again, fit the window;
-//  - openStarted(): clear the information line before a file opens;
+//  - openStarted(): a file is about to open: clear the information line, and the tag pane
+//    forgets its file until tagFileChanged names one;
 //  - fileOpened(name): a file became the shown file (caption, information pane);
 //  - tagFileChanged(name): the file the tag pane works on (the shown file: after a failed open
 //    it stays the one shown before);

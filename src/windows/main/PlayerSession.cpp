@@ -63,16 +63,17 @@ bool PlayerSession::FullScreen() const {
     return layout_ ? layout_->IsFullScreen() : state_.FullScreen();
 }
 
-void PlayerSession::WriteWindowRect(bool requireNormal) {
-    if (!window_ || FullScreen()) return;
-    if (host_ && host_->Mode() == THostMode::QuickView) return;
-    if (requireNormal && !window_->NormalOnScreen()) return;
+bool PlayerSession::WriteWindowRect(bool requireNormal) {
+    if (!window_ || FullScreen()) return false;
+    if (host_ && host_->Mode() == THostMode::QuickView) return false;
+    if (requireNormal && !window_->NormalOnScreen()) return false;
     const auto rect = window_->WindowRect();
-    if (!rect) return;
+    if (!rect) return false;
     WriteInt(keys::INT_SZ_X, rect->X);
     WriteInt(keys::INT_SZ_Y, rect->Y);
     WriteInt(keys::INT_SZ_W, rect->W);
     WriteInt(keys::INT_SZ_H, rect->H);
+    return true;
 }
 
 void PlayerSession::SaveDefaultPlaylist() {
@@ -94,8 +95,7 @@ bool PlayerSession::RecordRestart() {
     state_.RestartItem = pane_ ? pane_->SelectedIndex() : (current >= 0 && current < list_.Count() ? current : -1);
     state_.RestartPosition = playback_ ? playback_->Position() : 0;
     if (!startupCompleted_) return true;
-    WriteWindowRect(false);
-    if (window_ && !FullScreen() && state_.ToolsWidth >= 1) WriteInt(keys::TOOLS_SZ_W, state_.ToolsWidth);
+    if (WriteWindowRect(false) && state_.ToolsWidth >= 1) WriteInt(keys::TOOLS_SZ_W, state_.ToolsWidth);
     if (list_.Count() >= 1 && MayWriteDefaultPlaylist()) SaveDefaultPlaylist();
     return true;
 }

@@ -54,7 +54,9 @@ public:
 
 private:
     bool FullScreen() const;
-    void WriteWindowRect(bool requireNormal);
+    // INT_SZ_X/Y/W/H from a window that is not in full screen nor a quick view (and, when
+    // requireNormal, shown and neither minimised nor maximised); true when written.
+    bool WriteWindowRect(bool requireNormal);
     bool MayWriteDefaultPlaylist() const { return startupCompleted_ && !defaultListProtected_; }
     void SaveDefaultPlaylist();
     void DeleteDefaultPlaylist();
