@@ -107,7 +107,11 @@ bool PlaybackControl::OpenInOtherSlot(const std::string& name, int oldSlot, int 
     if (oldPlaying) {
         if (startFade) {
             StartFadeIn();
-            if (engine_->IsPlaying(oldSlot)) engine_->FadeOut(oldSlot, fmClose);
+            // Whatever happened to the old file meanwhile, its slot does not stay open.
+            if (engine_->IsPlaying(oldSlot))
+                engine_->FadeOut(oldSlot, fmClose);
+            else if (engine_->IsOpened(oldSlot))
+                engine_->CloseMedia(oldSlot);
         } else {
             engine_->PlayPause(newSlot, false);
             engine_->CloseMedia(oldSlot);
