@@ -12,6 +12,8 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/GstInit.h"
+#include "engine/GstRef.h"
+#include "engine/ReaderLength.h"
 #include "engine/SlotPipeline.h"
 
 namespace qv {
@@ -69,7 +71,7 @@ public:
 
     bool DurationSec(double& seconds) {
         std::int64_t ns = 0;
-        if (!ProgramStreamDurationNs(pipeline_, uri_, ns) &&
+        if (!ReaderLengthNs(pipeline_, LocalFileOf(uri_), ns) &&
             (!gst_element_query_duration(pipeline_, GST_FORMAT_TIME, &ns) || ns <= 0))
             return false;
         seconds = static_cast<double>(ns) / GST_SECOND;
@@ -309,12 +311,12 @@ double FirstStreamLength(const std::string& fileName) {
     // A sink for video as well as for sound: a pipeline with neither does not count as rendered,
     // and a file of pictures alone has a length too.
     for (const bool video : {false, true}) {
-        GstElement* sink = gst_element_factory_make("fakesink", nullptr);
-        if (sink) g_object_set(sink, "sync", FALSE, nullptr);
+        auto sink = TGstRef<GstElement>::Sink(gst_element_factory_make("fakesink", nullptr));
+        if (sink) g_object_set(sink.get(), "sync", FALSE, nullptr);
         if (video)
-            p->SetVideoSink(sink);
+            p->SetVideoSink(std::move(sink));
         else
-            p->SetAudioSink(sink);
+            p->SetAudioSink(std::move(sink));
     }
     const TRenderResult r = p->Render(static_cast<int>(kPrerollTimeout / GST_MSECOND));
     std::int64_t ns = 0;

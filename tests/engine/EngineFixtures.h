@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -31,8 +32,8 @@ inline std::string FixtureDir() {
 // Runs an encoder command whose "OUT" is replaced by outForm around a temporary name (with the
 // fixture's extension), renamed to the fixture's name when the command succeeded (tests may run
 // in parallel and share the fixture folder).
-inline std::string MakeFixture(const std::string& name, const std::string& command, const std::string& outPrefix,
-                               const std::string& outSuffix) {
+inline std::string MakeFixture(const std::string& name, const std::string& command,
+                               const std::string& outPrefix, const std::string& outSuffix) {
     const std::string path = FixtureDir() + "/" + name;
     if (std::filesystem::exists(path)) return path;
     const std::string tmp =
@@ -134,6 +135,46 @@ inline std::string WidePixelFile() {
                        "videotestsrc pattern=green num-buffers=25 ! "
                        "video/x-raw,width=80,height=120,framerate=25/1,pixel-aspect-ratio=2/1 ! "
                        "jpegenc ! matroskamux ! filesink OUT");
+}
+// 6 s of 440 Hz at 44.1 kHz stereo in 0.1 s buffers: long enough for a fade in, a stretch at full
+// volume and a fade out.
+inline std::string LongToneFile() {
+    return MakeWithGst("tone6.wav",
+                       "audiotestsrc freq=440 samplesperbuffer=4410 num-buffers=60 ! "
+                       "audio/x-raw,rate=44100,channels=2 ! audioconvert ! wavenc ! filesink OUT");
+}
+// 3 s of 440 Hz in Ogg Vorbis (its decoder gives 32-bit floats).
+inline std::string VorbisFile() {
+    return MakeWithGst("tone3.ogg", "audiotestsrc freq=440 samplesperbuffer=4410 num-buffers=30 ! "
+                                    "audio/x-raw,rate=44100,channels=2 ! audioconvert ! vorbisenc ! oggmux ! "
+                                    "filesink OUT");
+}
+// Files of audio kinds that carry a picture stream too: Ogg with Theora, and ASF with WMV.
+inline std::string TheoraOggFile() {
+    return MakeWithFfmpeg("theora.ogg", "-f lavfi -i testsrc=size=160x120:rate=25:duration=3 "
+                                        "-f lavfi -i sine=frequency=440:duration=3 "
+                                        "-c:v libtheora -c:a libvorbis OUT");
+}
+inline std::string AsfWithVideoFile() {
+    return MakeWithFfmpeg("wmv.asf", "-f lavfi -i testsrc=size=160x120:rate=25:duration=3 "
+                                     "-f lavfi -i sine=frequency=440:duration=3 "
+                                     "-c:v wmv2 -c:a wmav2 -f asf OUT");
+}
+// 10 s of 440 Hz as constant-rate MP3 without a VBR header, for a file that grows while it plays.
+inline std::string CbrMp3File10s() {
+    return MakeWithGst("tone10-cbr.mp3", "audiotestsrc freq=440 samplesperbuffer=4410 num-buffers=100 ! "
+                                         "audio/x-raw,rate=44100,channels=2 ! audioconvert ! "
+                                         "lamemp3enc target=bitrate cbr=true bitrate=128 ! filesink OUT");
+}
+// 30 s of variable-rate MP3 without a VBR header (lame -t): two seconds of loud noise, then a
+// quiet tone; the frames of the noise are large and those of the tone small, so the length
+// estimated from the first frames is far from the real one.
+inline std::string VbrMp3NoHeaderFile() {
+    const std::string wav =
+        MakeWithFfmpeg("vbr-source.wav", "-f lavfi -i \"anoisesrc=d=2:a=0.6[n];"
+                                         "sine=frequency=440:d=28,volume=0.05[t];"
+                                         "[n][t]concat=n=2:v=0:a=1\" -ac 2 -ar 44100 OUT");
+    return MakeFixture("vbr-noheader.mp3", "lame --quiet -V 2 -t \"" + wav + "\" OUT", "\"", "\"");
 }
 // Two audio streams in one AVI: 440 Hz first, 1500 Hz second, 2 s each.
 inline std::string TwoStreamFile() {
