@@ -33,28 +33,29 @@ void TMediaEngine::PlayRamp(ADSEngine& s, const std::vector<int>& streams, const
         return;
     }
     const std::int64_t stepNs = static_cast<std::int64_t>(std::max(FadeDelay, 0)) * 1000000;
-    std::int64_t startNs = 0;
+    const std::int64_t spanNs = stepNs * static_cast<std::int64_t>(levels.size() - 1);
+    // The streams start the ramp with their next samples.
     if (starts && graph.LouderThan(streams, levels.front())) {
         // What the streams passed on while they stood was made at their old level and would be
         // heard first; it is made again from the position, with the ramp.
         graph.WaitSettled(kSettleMs);
-        graph.PositionNs(startNs);
-        graph.StartRamp(streams, startNs, stepNs, levels);
-        graph.SeekNs(startNs);
+        std::int64_t position = 0;
+        graph.PositionNs(position);
+        graph.StartRamp(streams, stepNs, levels);
+        graph.SeekNs(position);
         graph.WaitSettled(kSettleMs);
     } else {
-        startNs = graph.RampStartNs(streams);
-        graph.StartRamp(streams, startNs, stepNs, levels);
+        graph.StartRamp(streams, stepNs, levels);
     }
     if (starts) RunSlot(s);
 
-    const std::int64_t endNs = startNs + stepNs * static_cast<std::int64_t>(levels.size() - 1);
     std::int64_t last = -1;
     auto lastMove = std::chrono::steady_clock::now();
     for (;;) {
         std::int64_t position = -1;
         graph.PositionNs(position);
-        if (position >= endNs) break;
+        const std::int64_t started = graph.RampStartedNs(streams);
+        if (started >= 0 && position >= started + spanNs) break;
         const auto now = std::chrono::steady_clock::now();
         if (position != last) {
             last = position;

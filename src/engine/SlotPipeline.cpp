@@ -17,10 +17,14 @@ namespace qv {
 struct TSlotPipeline::TBranch {
     GstElement* volume = nullptr; // the pipeline holds it
     int level = 0;
-    // Stream time up to which the volume element has had its samples (-1: none since the last
-    // flush). Written on the branch's streaming thread, read by the owner.
-    std::atomic<std::int64_t> aheadNs{-1};
     GstSegment segment{}; // the streaming thread's own
+    // A ramp asked for and not started yet, and where the last one started; the probe in front
+    // of the volume element starts it with the next samples.
+    std::mutex rampLock;
+    bool rampWaiting = false;
+    std::vector<int> rampLevels;
+    std::int64_t rampStepNs = 0;
+    std::int64_t rampStartedNs = -1;
 };
 
 namespace {
@@ -167,25 +171,39 @@ bool TSlotPipeline::EnsureMixer() {
 
 GstPadProbeReturn TSlotPipeline::OnBranchFlow(GstPad*, GstPadProbeInfo* info, gpointer data) {
     auto* b = static_cast<TBranch*>(data);
-    if (info->type & (GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM | GST_PAD_PROBE_TYPE_EVENT_FLUSH)) {
+    if (info->type & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) {
         GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
         if (GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT) {
             const GstSegment* segment = nullptr;
             gst_event_parse_segment(event, &segment);
             if (segment) gst_segment_copy_into(segment, &b->segment);
-        } else if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) {
-            b->aheadNs = -1;
         }
         return GST_PAD_PROBE_OK;
     }
     GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
     if (!buffer || !GST_BUFFER_PTS_IS_VALID(buffer) || b->segment.format != GST_FORMAT_TIME)
         return GST_PAD_PROBE_OK;
-    GstClockTime end = GST_BUFFER_PTS(buffer);
-    if (GST_BUFFER_DURATION_IS_VALID(buffer)) end += GST_BUFFER_DURATION(buffer);
-    const guint64 stream = gst_segment_to_stream_time(&b->segment, GST_FORMAT_TIME, end);
-    if (stream != GST_CLOCK_TIME_NONE)
-        b->aheadNs = std::max<std::int64_t>(b->aheadNs.load(), static_cast<std::int64_t>(stream));
+    std::lock_guard<std::mutex> lock(b->rampLock);
+    if (!b->rampWaiting) return GST_PAD_PROBE_OK;
+    // The volume element reads its level at each sample's stream time: the ramp starts with
+    // this buffer's first sample.
+    const guint64 stream = gst_segment_to_stream_time(&b->segment, GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
+    if (stream == GST_CLOCK_TIME_NONE) return GST_PAD_PROBE_OK;
+    const auto startNs = static_cast<std::int64_t>(stream);
+    auto source = TGstRef<GstControlSource>::Sink(gst_interpolation_control_source_new());
+    g_object_set(source.get(), "mode", GST_INTERPOLATION_MODE_LINEAR, nullptr);
+    auto* points = GST_TIMED_VALUE_CONTROL_SOURCE(source.get());
+    // Samples before the ramp (a seek back) keep its first level.
+    if (startNs > 0) gst_timed_value_control_source_set(points, 0, LevelToGain(b->rampLevels.front()));
+    for (std::size_t i = 0; i < b->rampLevels.size(); ++i)
+        gst_timed_value_control_source_set(
+            points, static_cast<GstClockTime>(startNs + static_cast<std::int64_t>(i) * b->rampStepNs),
+            LevelToGain(b->rampLevels[i]));
+    g_object_set(b->volume, "mute", FALSE, nullptr);
+    gst_object_add_control_binding(GST_OBJECT(b->volume), gst_direct_control_binding_new_absolute(
+                                                              GST_OBJECT(b->volume), "volume", source.get()));
+    b->rampWaiting = false;
+    b->rampStartedNs = startNs;
     return GST_PAD_PROBE_OK;
 }
 
@@ -337,15 +355,6 @@ GstElement* TSlotPipeline::BranchVolume(int n) const {
     return b ? b->volume : nullptr;
 }
 
-std::int64_t TSlotPipeline::RampStartNs(const std::vector<int>& branches) const {
-    std::int64_t start = 0;
-    PositionNs(start);
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (const int n : branches)
-        if (const TBranch* b = NthBranch(branches_, n)) start = std::max(start, b->aheadNs.load());
-    return start;
-}
-
 bool TSlotPipeline::LouderThan(const std::vector<int>& branches, int level) const {
     std::lock_guard<std::mutex> lock(mutex_);
     for (const int n : branches)
@@ -353,27 +362,30 @@ bool TSlotPipeline::LouderThan(const std::vector<int>& branches, int level) cons
     return false;
 }
 
-void TSlotPipeline::StartRamp(const std::vector<int>& branches, std::int64_t startNs, std::int64_t stepNs,
+void TSlotPipeline::StartRamp(const std::vector<int>& branches, std::int64_t stepNs,
                               const std::vector<int>& levels) {
     if (levels.empty()) return;
     std::lock_guard<std::mutex> lock(mutex_);
-    for (const int n : branches) {
-        TBranch* b = NthBranch(branches_, n);
-        if (!b) continue;
-        auto source = TGstRef<GstControlSource>::Sink(gst_interpolation_control_source_new());
-        g_object_set(source.get(), "mode", GST_INTERPOLATION_MODE_LINEAR, nullptr);
-        auto* points = GST_TIMED_VALUE_CONTROL_SOURCE(source.get());
-        // Samples before the ramp (a seek back) keep its first level.
-        if (startNs > 0) gst_timed_value_control_source_set(points, 0, LevelToGain(levels.front()));
-        for (std::size_t i = 0; i < levels.size(); ++i)
-            gst_timed_value_control_source_set(
-                points, static_cast<GstClockTime>(startNs + static_cast<std::int64_t>(i) * stepNs),
-                LevelToGain(levels[i]));
-        g_object_set(b->volume, "mute", FALSE, nullptr);
-        gst_object_add_control_binding(
-            GST_OBJECT(b->volume),
-            gst_direct_control_binding_new_absolute(GST_OBJECT(b->volume), "volume", source.get()));
-    }
+    for (const int n : branches)
+        if (TBranch* b = NthBranch(branches_, n)) {
+            std::lock_guard<std::mutex> ramp(b->rampLock);
+            b->rampWaiting = true;
+            b->rampLevels = levels;
+            b->rampStepNs = stepNs;
+            b->rampStartedNs = -1;
+        }
+}
+
+std::int64_t TSlotPipeline::RampStartedNs(const std::vector<int>& branches) const {
+    std::int64_t started = -1;
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const int n : branches)
+        if (TBranch* b = NthBranch(branches_, n)) {
+            std::lock_guard<std::mutex> ramp(b->rampLock);
+            if (b->rampWaiting) return -1;
+            started = std::max(started, b->rampStartedNs);
+        }
+    return started;
 }
 
 void TSlotPipeline::EndRamp(const std::vector<int>& branches, int level) {
@@ -381,6 +393,8 @@ void TSlotPipeline::EndRamp(const std::vector<int>& branches, int level) {
         std::lock_guard<std::mutex> lock(mutex_);
         for (const int n : branches)
             if (TBranch* b = NthBranch(branches_, n)) {
+                std::lock_guard<std::mutex> ramp(b->rampLock);
+                b->rampWaiting = false;
                 auto binding = TGstRef<GstControlBinding>::Adopt(
                     gst_object_get_control_binding(GST_OBJECT(b->volume), "volume"));
                 if (binding) gst_object_remove_control_binding(GST_OBJECT(b->volume), binding.get());

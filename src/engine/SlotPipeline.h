@@ -76,15 +76,14 @@ public:
     GstElement* BranchVolume(int n) const;
 
     // Ramps: a volume that moves through levels stepNs apart, applied to every sample by a
-    // control source on the branches' volume elements (times are stream times). RampStartNs is
-    // the earliest time from which a ramp is heard whole: the later of what plays now and what
-    // the branches have already passed on at their old level.
-    std::int64_t RampStartNs(const std::vector<int>& branches) const;
-    // Some branch passes its samples on louder than level.
-    bool LouderThan(const std::vector<int>& branches, int level) const;
-    void StartRamp(const std::vector<int>& branches, std::int64_t startNs, std::int64_t stepNs,
-                   const std::vector<int>& levels);
-    // The ramps end and the branches stay at level.
+    // control source bound to a branch's volume element. A branch starts its ramp with the first
+    // samples it takes after StartRamp, so nothing it passed on before at its old level is
+    // changed and nothing after it is missed; RampStartedNs is the latest stream time at which
+    // the branches started (-1 while one has not). EndRamp ends the ramps (also one not yet
+    // started) and leaves the branches at level.
+    bool LouderThan(const std::vector<int>& branches, int level) const; // some branch is louder
+    void StartRamp(const std::vector<int>& branches, std::int64_t stepNs, const std::vector<int>& levels);
+    std::int64_t RampStartedNs(const std::vector<int>& branches) const;
     void EndRamp(const std::vector<int>& branches, int level);
 
     void Run();
