@@ -129,6 +129,32 @@ inline std::string MpegPsLongFile(const std::string& bitRate) {
                               (plain ? std::string() : ",noise=alls=30:allf=t") + " -c:v mpeg2video" +
                               (plain ? std::string() : " -b:v " + bitRate) + " -f mpeg OUT");
 }
+// MPEG-4 video in AVI with key frames exactly every 10 s, each 10 s in one colour (red, green,
+// blue, white, yellow, black), `seconds` long (41..60): with 56 s the middle (28 s) is 2 s before
+// the key frame at 30 s, with 44 s (22 s) 2 s after the one at 20 s.
+inline std::string LongGopAviFile(int seconds) {
+    std::string spans, inputs;
+    const char* colours[] = {"red", "lime", "blue", "white", "yellow", "black"};
+    for (int i = 0; i < 6 && i * 10 < seconds; ++i) {
+        spans += std::string("color=") + colours[i] +
+                 ":s=160x120:r=10:d=" + std::to_string(std::min(10, seconds - i * 10)) + "[c" +
+                 std::to_string(i) + "];";
+        inputs += "[c" + std::to_string(i) + "]";
+    }
+    const int parts = (seconds + 9) / 10;
+    return MakeWithFfmpeg("longgop" + std::to_string(seconds) + ".avi",
+                          "-f lavfi -i \"" + spans + inputs + "concat=n=" + std::to_string(parts) +
+                              "\" -c:v mpeg4 -q:v 5 -g 100 -sc_threshold 1000000000 "
+                              "-force_key_frames \"expr:gte(t,n_forced*10)\" OUT");
+}
+// 30 s of H.264 at 640x360 and 50 frames a second with one key frame, at its start: the frame at
+// 29.9 s is decoded from there. Noise keeps every frame of some weight to decode.
+inline std::string OneKeyFrameH264File() {
+    return MakeWithFfmpeg("onekey.mkv",
+                          "-f lavfi -i \"testsrc2=s=640x360:r=50:d=30,noise=alls=25:allf=t\" "
+                          "-c:v libx264 -preset ultrafast -g 2000 -keyint_min 2000 -sc_threshold 0 "
+                          "-b:v 3000k OUT");
+}
 // 1 s of green at 80x120 with pixels twice as wide as high: 160x120 on screen.
 inline std::string WidePixelFile() {
     return MakeWithGst("wide-pixels.mkv",
