@@ -175,8 +175,9 @@ public:
     bool DspAvailable() const { return true; } // the PCM tap is part of every build
 
     // --- Events ------------------------------------------------------------------------------
-    // Set them on the UI thread. OnPCMData is attached to a slot when the slot opens a file:
-    // set it before opening (a slot opened without it converts nothing for a tap).
+    // Set them on the UI thread. OnPCMData is taken by a slot when it opens a file and kept until
+    // the file is closed: set it before opening (a slot opened without it converts nothing for a
+    // tap), and close the slots before what it calls goes away.
     TCompleteEvent OnComplete; // end of a file; closeIt false keeps the slot open
     TStateChangeEvent OnStateChange;
     TTickEvent OnTick; // every 200 ms per playing slot
