@@ -1,4 +1,5 @@
 // The full engine playing real files into real-time null sinks.
+#include <gst/gst.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -6,6 +7,7 @@
 #include <mutex>
 
 #include "EngineFixtures.h"
+#include "EngineTestTools.h"
 #include "engine/MediaEngine.h"
 
 namespace qv {
@@ -285,31 +287,6 @@ TEST_F(EngineTest, VolumeIsMappedAndClamped) {
     EXPECT_EQ(engine->FindAudioRenderer(0, 3), nullptr);
     EXPECT_EQ(engine->GetStreamVolumeLevel(0, 3), 0);
 }
-
-// Collects the PCM tap's samples between two moments.
-struct PcmCollector {
-    std::mutex lock;
-    std::vector<std::int16_t> samples;
-    int channels = 0;
-    int rate = 0;
-    int bits = 0;
-    bool recording = false;
-    void Take(const std::uint8_t* data, std::uint32_t size, std::uint8_t b, std::uint32_t r,
-              std::uint8_t ch) {
-        std::lock_guard<std::mutex> g(lock);
-        bits = b;
-        rate = static_cast<int>(r);
-        channels = ch;
-        if (!recording) return;
-        const auto* s = reinterpret_cast<const std::int16_t*>(data);
-        samples.insert(samples.end(), s, s + size / 2);
-    }
-    void Record(bool on) {
-        std::lock_guard<std::mutex> g(lock);
-        recording = on;
-        if (on) samples.clear();
-    }
-};
 
 TEST_F(EngineTest, MutingOneStreamSilencesOnlyThatTone) {
     PcmCollector pcm;
