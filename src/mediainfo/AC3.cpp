@@ -57,16 +57,11 @@ namespace {
 
 bool FillAc3Info(const TAC3& ac3, const std::string& fileName, TMediaInfoRec& record) {
     if (!ac3.Valid()) return false;
-    SetSlotText(record.FileName, fileName, kFileNameCapacity);
-    record.FileSize = static_cast<std::int32_t>(ac3.FileSize());
-    record.StreamCount = 1;
-    TStreamInfo& s = record.Streams[0];
-    s.Kind = skAudio;
+    TStreamInfo& s = SetSingleAudioStream(record, fileName, ac3.FileSize(), kWaveFormatAc3);
     s.Duration = ac3.Duration();
     s.Channels = ac3.Channels();
     s.SampleRate = ac3.SampleRate();
     s.BitRate = ac3.BitRate();
-    s.Compression = 0x2001;
     s.BitCount = ac3.Bits();
     s.VBitRate = ac3.Ratio();
     return true;

@@ -288,14 +288,12 @@ namespace {
 
 bool FillMpegInfo(const TMPEGaudio& mpeg, const std::string& fileName, TMediaInfoRec& rec) {
     if (!mpeg.IsValid()) return false;
-    SetSlotText(rec.FileName, fileName, kFileNameCapacity);
-    rec.FileSize = static_cast<std::int32_t>(static_cast<std::uint32_t>(mpeg.FileLength()));
-    rec.StreamCount = 1;
-    TStreamInfo& s = rec.Streams[0];
     const TMpegFrame& f = mpeg.Frame();
-    s.Kind = skAudio;
+    TStreamInfo& s = SetSingleAudioStream(rec, fileName, static_cast<std::uint64_t>(mpeg.FileLength()),
+                                          f.LayerID == kLayerIII ? kWaveFormatMpegLayer3
+                                          : f.LayerID == 0       ? 0
+                                                                 : kWaveFormatMpeg);
     s.Duration = mpeg.DurationSeconds();
-    s.Compression = f.LayerID == kLayerIII ? 85 : f.LayerID == 0 ? 0 : 80;
     s.Channels = f.ModeID == 3 ? 1 : 2;
     s.BitRate = mpeg.AverageBitRate();
     s.SampleRate = mpeg.SampleRateHz();

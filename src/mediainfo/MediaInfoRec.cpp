@@ -40,6 +40,17 @@ void SetSlotText(std::string& slot, std::string_view text, std::size_t capacity)
     slot.assign(Utf8Cut(text, capacity));
 }
 
+TStreamInfo& SetSingleAudioStream(TMediaInfoRec& rec, std::string_view fileName, std::uint64_t fileSize,
+                                  std::int32_t formatTag) {
+    SetSlotText(rec.FileName, fileName, kFileNameCapacity);
+    rec.FileSize = static_cast<std::int32_t>(static_cast<std::uint32_t>(fileSize));
+    rec.StreamCount = 1;
+    TStreamInfo& s = rec.Streams[0];
+    s.Kind = skAudio;
+    s.Compression = formatTag;
+    return s;
+}
+
 void ClearMediaInfoRec(TMediaInfoRec& rec) {
     rec.FileName.clear();
     rec.FileSize = 0;

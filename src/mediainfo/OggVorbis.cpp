@@ -268,16 +268,11 @@ namespace {
 
 bool FillOggInfo(const TOggVorbis& ogg, const std::string& fileName, TMediaInfoRec& record) {
     if (!ogg.Valid()) return false;
-    SetSlotText(record.FileName, fileName, kFileNameCapacity);
-    record.FileSize = static_cast<std::int32_t>(ogg.FileSize());
-    record.StreamCount = 1;
-    TStreamInfo& s = record.Streams[0];
-    s.Kind = skAudio;
+    TStreamInfo& s = SetSingleAudioStream(record, fileName, ogg.FileSize(), kWaveFormatOggVorbis);
     s.Duration = ogg.Duration();
     s.Channels = ogg.Channels();
     s.SampleRate = ogg.SampleRate();
     s.BitRate = ogg.BitRate();
-    s.Compression = 0x6740;
     SetSlotText(s.TypeText, ogg.Vendor(), kTypeTextCapacity);
     SetTag(record.Title, ogg.Title());
     SetTag(record.Artist, ogg.Artist());

@@ -94,12 +94,7 @@ bool ReadWaveInfo(MediaFile& file, const std::string& fileName, TMediaInfoRec& r
     if (fmtFound && !dataFound) dataSize = 0;
 
     const ByteView f(fmt, 16);
-    record.StreamCount += 1;
-    SetSlotText(record.FileName, fileName, kFileNameCapacity);
-    record.FileSize = static_cast<std::int32_t>(static_cast<std::uint32_t>(size));
-    TStreamInfo& s = record.Streams[0];
-    s.Kind = skAudio;
-    s.Compression = f.le16(0);
+    TStreamInfo& s = SetSingleAudioStream(record, fileName, static_cast<std::uint64_t>(size), f.le16(0));
     s.Channels = f.le16(2);
     s.SampleRate = static_cast<std::int32_t>(f.le32(4));
     const std::uint32_t bytesPerSec = f.le32(8);

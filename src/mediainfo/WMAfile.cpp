@@ -189,16 +189,11 @@ namespace {
 
 bool FillWmaInfo(const TWMAfile& wma, const std::string& fileName, TMediaInfoRec& record) {
     if (!wma.Valid()) return false;
-    SetSlotText(record.FileName, fileName, kFileNameCapacity);
-    record.FileSize = static_cast<std::int32_t>(wma.FileSize());
-    record.StreamCount = 1;
-    TStreamInfo& s = record.Streams[0];
-    s.Kind = skAudio;
+    TStreamInfo& s = SetSingleAudioStream(record, fileName, wma.FileSize(), kWaveFormatWma);
     s.Duration = wma.Duration();
     s.Channels = wma.Channels();
     s.SampleRate = wma.SampleRate();
     s.BitRate = wma.BitRate();
-    s.Compression = 0x0165;
     SetTag(record.Title, wma.Title());
     SetTag(record.Artist, wma.Artist());
     SetTag(record.Product, wma.Album());
