@@ -1,6 +1,7 @@
 #include "mediainfo/AVIInfo.h"
 
 #include "ReaderFixtures.h"
+#include "mediainfo/ReaderUtil.h"
 
 namespace qv {
 namespace {
@@ -252,8 +253,8 @@ TEST(AviReader, HeaderWalkEdgeCases) {
         std::int32_t compression;
         double duration, frameRate;
     } cases[] = {
-        {"JUNK between stream lists ends the walk",
-         Header(Cat(VideoStrl("DIVX", 24), Chunk("JUNK", Bytes(10)), audio)), 1, FourCC("DIVX"), 0.16, 25},
+        {"JUNK between stream lists is passed",
+         Header(Cat(VideoStrl("DIVX", 24), Chunk("JUNK", Bytes(10)), audio)), 2, FourCC("DIVX"), 0.16, 25},
         {"strc chunks are passed", Header(Cat(VideoStrl("DIVX", 24), Chunk("strc", Bytes(6)), audio)), 2,
          FourCC("DIVX"), 0.16, 25},
         {"second video stream wins slot 0", Header(Cat(VideoStrl("DIVX", 24), VideoStrl("mjpg", 16), audio)),
@@ -283,6 +284,51 @@ TEST(AviReader, HeaderWalkEdgeCases) {
             EXPECT_EQ(rec.Streams[std::size_t(i)].BitRate, 448) << c.what;
         }
     }
+}
+
+// Texts that spell chunk names are data: the walk passes every chunk by its size.
+// Fixture: ffmpeg -f lavfi -i testsrc=size=160x120:rate=25:duration=2 -c:v mpeg4 -g 10
+//   -metadata title="My Movie" -metadata comment=Junk -metadata artist="Display case"
+//   -metadata genre="idx1 LIST" -metadata copyright=Cop names.avi
+TEST(AviReader, TextsThatSpellChunkNamesAreNotChunks) {
+    const std::string file = FixturePath("ffmpeg-chunk-names.avi");
+    ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=2", "-c:v", "mpeg4", "-g",
+                        "10", "-metadata", "title=My Movie", "-metadata", "comment=Junk", "-metadata",
+                        "artist=Display case", "-metadata", "genre=idx1 LIST", "-metadata", "copyright=Cop",
+                        file}));
+    TMediaInfoRec rec;
+    ASSERT_TRUE(ReadAviInfo(file, rec, false));
+    EXPECT_EQ(rec.Title, "My Movie");
+    EXPECT_EQ(rec.Comment, "Junk");
+    EXPECT_EQ(rec.Artist, "Display case");
+    EXPECT_EQ(rec.Genre, "idx1 LIST");
+    EXPECT_EQ(rec.Copyright, "Cop");
+    EXPECT_EQ(rec.Streams[0].KeyFrames, 5);
+    EXPECT_GT(rec.Streams[0].VBitRate, 0);
+
+    // The same texts in every letter case, by hand, with the index behind them.
+    const Bytes bytes = SmallAvi(Info(Cat(Chunk("INAM", Text("MOVIE movie")), Chunk("ICMT", Text("jUnK")),
+                                          Chunk("IART", Text("DISPlay")), Chunk("IGNR", Text("IDX1")))));
+    rec = ReadBytes("names.avi", bytes);
+    EXPECT_EQ(rec.Title, "MOVIE movie");
+    EXPECT_EQ(rec.Genre, "IDX1");
+    EXPECT_EQ(rec.Streams[0].KeyFrames, 2);
+}
+
+// An OpenDML file's main header counts the frames of its first RIFF form; the OpenDML header
+// counts them all. By hand: 10 frames in the first form, 25 in all, at 25 frames a second.
+TEST(AviReader, OpenDmlLengthCoversEveryRiffForm) {
+    const Bytes odml = List("odml", Chunk("dmlh", Cat(LE32(25), Bytes(244))));
+    const Bytes first = Riff(Cat(List("hdrl", Cat(Avih(40000, 10), DefaultStreams(), odml)), Movi(kFrames),
+                                 Idx1(kFrames)));
+    const Bytes avix = Cat(Text("RIFF"), LE32(4 + 12 + 300000), Text("AVIX"), Text("LIST"), LE32(4 + 300000),
+                           Text("movi"), Bytes(300000, 0x22));
+    const Bytes bytes = Cat(first, avix);
+    TMediaInfoRec rec = ReadBytes("odml.avi", bytes);
+    EXPECT_DOUBLE_EQ(rec.Streams[0].Duration, 1.0);
+    // The whole file's rate less the audio's, over the whole length.
+    EXPECT_EQ(rec.Streams[0].BitRate, RoundToInt32(bytes.size() * 8.0 / 1.0 / 1000.0 - 128));
+    EXPECT_EQ(rec.Streams[0].KeyFrames, 2);
 }
 
 TEST(AviReader, FilesThatAreNoAviLeaveTheRecordUntouched) {
