@@ -1,8 +1,10 @@
 #include "mediainfo/AVIInfo.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
+#include "mediainfo/AVITagJournal.h"
 #include "mediainfo/ReaderUtil.h"
 #include "platform/TextCodec.h"
 
@@ -319,8 +321,14 @@ bool ReadAviInfo(MediaFile& file, const std::string& fileName, TMediaInfoRec& re
 } // namespace
 
 bool ReadAviInfo(const std::string& fileName, TMediaInfoRec& record, bool fast) {
+    // As the tag editor reads: under its shared lock, after undoing an interrupted tag write.
+    FileHandle fd;
+    std::optional<avitag::Journal> before;
+    if (avitag::OpenAviForReading(fileName, fd, before) != itOk) return false;
     MediaFile file;
-    return file.Open(fileName) && ReadAviInfo(file, fileName, record, fast);
+    if (!file.Open(std::move(fd))) return false;
+    if (before) file.SetPatches(before->length, std::move(before->regions));
+    return ReadAviInfo(file, fileName, record, fast);
 }
 
 bool ReadAviInfo(MediaBytes bytes, TMediaInfoRec& record, bool fast) {
