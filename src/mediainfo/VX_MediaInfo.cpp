@@ -24,7 +24,7 @@ MediaInfoReader ReaderFor(TInfoReaderId id) {
     case TInfoReaderId::Avi:
         return [](const std::string& f, TMediaInfoRec& r, bool fast) { return ReadAviInfo(f, r, fast); };
     case TInfoReaderId::Mpeg:
-        return [](const std::string& f, TMediaInfoRec& r, bool) { return ReadMpegInfo(f, r); };
+        return [](const std::string& f, TMediaInfoRec& r, bool fast) { return ReadMpegInfo(f, r, fast); };
     case TInfoReaderId::Wave:
         return [](const std::string& f, TMediaInfoRec& r, bool) { return ReadWaveInfo(f, r); };
     case TInfoReaderId::Ogg:

@@ -177,7 +177,7 @@ TEST_F(Collector, DispatchByExtension) {
         bool detector;
         const char* typeText;
     } cases[] = {
-        {mp3, false, "LAME 3.10"},                         // upper-case extension, MPEG reader
+        {mp3, false, "LAME 3.100"},                         // upper-case extension, MPEG reader
         {mp2, true, "Audio"},                              // .MP2 is left to the detector
         {fakeMp3, true, "Audio"},                          // the MPEG reader rejects it: detector, no tags
         {dir.write("x.ogg", Bytes(10, 1)), true, "Audio"}, // the Ogg reader rejects it
