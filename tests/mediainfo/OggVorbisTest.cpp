@@ -148,7 +148,8 @@ TEST(OggReader, SampleCountFromTheLastPageNearTheEnd) {
     } cases[] = {
         {"last page at the end", 0, true},
         {"last page 11 KB before the end", 11000, true},
-        {"last page 13 KB before the end", 13000, false},
+        {"last page 13 KB before the end", 13000, true},
+        {"last page 200 KB before the end", 200000, true},
     };
     for (const Case& c : cases) {
         Stream s;
@@ -162,6 +163,35 @@ TEST(OggReader, SampleCountFromTheLastPageNearTheEnd) {
         double expected = c.found ? 10.0 : bytes.size() / 128.0 / 2 / 125.0 * 2.0;
         EXPECT_DOUBLE_EQ(ogg.Duration(), expected) << c.what;
     }
+}
+
+// ffmpeg's muxer writes a page per second: at a high rate the last page starts some 60 KB before
+// the end of the file, where a search of the last 12 KB finds nothing.
+TEST(OggReader, LastPageFarFromTheEndIsFound) {
+    const std::string file = FixturePath("ffmpeg-big-pages.ogg");
+    ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "anoisesrc=d=5:r=44100", "-ac", "2", "-c:a", "libvorbis", "-q:a", "10",
+                        "-page_duration", "1000000", file}));
+    TOggVorbis ogg;
+    ASSERT_TRUE(ogg.Read(file));
+    EXPECT_EQ(ogg.Samples(), 5u * 44100);
+    EXPECT_DOUBLE_EQ(ogg.Duration(), 5.0);
+}
+
+// A cover picture in the comment header is no audio: the bit rate is that of the audio pages.
+// Fixture: ffmpeg -c:a libvorbis -q:a 3, then vorbiscomment -w -c with a 300 KB field.
+TEST(OggReader, BitRateLeavesTheHeaderPacketsOut) {
+    const std::string plain = FixturePath("ogg-no-cover.ogg"), covered = FixturePath("ogg-cover.ogg");
+    const std::string tags = FixturePath("ogg-cover.txt");
+    ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "sine=duration=3", "-ac", "2", "-c:a", "libvorbis", "-q:a", "3", plain}));
+    WriteFileAtomic(tags, "METADATA_BLOCK_PICTURE=" + std::string(300000, 'A') + "\nTITLE=Covered\n");
+    ASSERT_TRUE(RunTool({"vorbiscomment", "-w", "-c", tags, plain, covered}));
+    TMediaInfoRec withCover, without;
+    ASSERT_TRUE(ReadOggInfo(plain, without));
+    ASSERT_TRUE(ReadOggInfo(covered, withCover));
+    EXPECT_EQ(withCover.Title, "Covered");
+    EXPECT_DOUBLE_EQ(withCover.Streams[0].Duration, without.Streams[0].Duration);
+    EXPECT_NEAR(withCover.Streams[0].BitRate, without.Streams[0].BitRate, 1);
+    EXPECT_LT(without.Streams[0].BitRate, 200);
 }
 
 TEST(OggReader, ID3v2TagInFrontIsSkipped) {
