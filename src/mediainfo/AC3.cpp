@@ -17,6 +17,17 @@ constexpr std::array<std::int32_t, 4> kSampleRates = {48000, 44100, 32000, 0};
 // Full-band channels by audio coding mode.
 constexpr std::array<std::int32_t, 8> kChannels = {2, 1, 2, 3, 3, 4, 4, 5};
 
+// The low-frequency effects channel's flag follows the coding mode and the mix levels and surround
+// mode that the mode carries (A/52, the bit stream information).
+bool LfeOn(std::uint16_t bits) {
+    const unsigned acmod = bits >> 13;
+    int at = 12; // the bit after acmod, counted from the top of the 16 bits
+    if ((acmod & 1) && acmod != 1) at -= 2; // centre mix level
+    if (acmod & 4) at -= 2;                 // surround mix level
+    if (acmod == 2) at -= 2;                // Dolby surround mode
+    return (bits >> at) & 1;
+}
+
 } // namespace
 
 bool TAC3::Read(const std::string& fileName) {
@@ -32,14 +43,14 @@ bool TAC3::Read(const std::string& fileName) {
 bool TAC3::Read(MediaFile& file) {
     Reset();
     ByteView h;
-    if (!file.ReadExact(0, 7, h) || h.u8(0) != 0x0B || h.u8(1) != 0x77) return false;
+    if (!file.ReadExact(0, 8, h) || h.u8(0) != 0x0B || h.u8(1) != 0x77) return false;
     std::uint8_t b = h.u8(4);
     // Frame-size codes 38..63 are reserved; a header naming one is no AC3 frame.
     std::size_t rateIndex = (b & 0x3F) / 2u;
     if (rateIndex >= kBitRates.size()) return false;
     sampleRate_ = kSampleRates[b >> 6];
     bitRate_ = kBitRates[rateIndex];
-    channels_ = kChannels[h.u8(6) >> 5];
+    channels_ = kChannels[h.u8(6) >> 5] + (LfeOn(h.be16(6)) ? 1 : 0);
     bits_ = 16;
     fileSize_ = file.Size();
     valid_ = true;
