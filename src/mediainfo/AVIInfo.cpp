@@ -16,19 +16,6 @@ constexpr std::uint32_t Id(std::string_view s) {
            std::uint32_t(std::uint8_t(s[2])) << 16 | std::uint32_t(std::uint8_t(s[3])) << 24;
 }
 
-struct InfoSlot {
-    std::string_view id;
-    std::string TMediaInfoRec::*slot;
-};
-constexpr InfoSlot kInfoSlots[] = {
-    {"IART", &TMediaInfoRec::Artist},    {"ICMT", &TMediaInfoRec::Comment},
-    {"ICOP", &TMediaInfoRec::Copyright}, {"INAM", &TMediaInfoRec::Title},
-    {"IPRD", &TMediaInfoRec::Product},   {"ISRC", &TMediaInfoRec::Source},
-    {"ISBJ", &TMediaInfoRec::Subject},   {"DISP", &TMediaInfoRec::DisplayName},
-    {"IGNR", &TMediaInfoRec::Genre},     {"ILNG", &TMediaInfoRec::Language},
-    {"ISFT", &TMediaInfoRec::Software},
-};
-
 constexpr std::size_t kScanBlock = 64 * 1024;
 constexpr std::size_t kIndexBlock = 64 * 1024; // whole 16-byte entries
 constexpr std::size_t kMaxItemText = 2144;
@@ -187,11 +174,7 @@ public:
 private:
     static constexpr int kMaxDepth = 32;
 
-    static bool IsItemId(std::uint32_t id) {
-        for (const InfoSlot& s : kInfoSlots)
-            if (Id(s.id) == id) return true;
-        return false;
-    }
+    static bool IsItemId(std::uint32_t id) { return InfoItemSlot(IdText(id)) != nullptr; }
 
     bool Add(std::string id, std::uint64_t position, std::uint64_t size) {
         if (list_.Count >= TTagList::kCapacity) return false;
@@ -234,10 +217,8 @@ void ReadInfoItems(MediaFile& file, TTagList& list, TMediaInfoRec& record) {
         if (id == "IDX1") list.Idx1 = static_cast<int>(i);
         if (id == "MOVI") list.Movi = static_cast<int>(i);
         if (id == "INFO") list.Info = static_cast<int>(i);
-        for (const InfoSlot& s : kInfoSlots)
-            if (id == s.id)
-                SetTag(record.*s.slot,
-                       InfoText(ReadItemText(file, list, i), list.Entries[i].Size > kMaxItemText));
+        if (auto slot = InfoItemSlot(id))
+            SetTag(record.*slot, InfoText(ReadItemText(file, list, i), list.Entries[i].Size > kMaxItemText));
     }
 }
 

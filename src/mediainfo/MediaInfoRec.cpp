@@ -36,6 +36,24 @@ constexpr TagField kTags[] = {
 
 } // namespace
 
+std::string TMediaInfoRec::*InfoItemSlot(std::string_view id) {
+    struct Item {
+        std::string_view id;
+        std::string TMediaInfoRec::*slot;
+    };
+    static constexpr Item kItems[] = {
+        {"IART", &TMediaInfoRec::Artist},    {"ICMT", &TMediaInfoRec::Comment},
+        {"ICOP", &TMediaInfoRec::Copyright}, {"INAM", &TMediaInfoRec::Title},
+        {"IPRD", &TMediaInfoRec::Product},   {"ISRC", &TMediaInfoRec::Source},
+        {"ISBJ", &TMediaInfoRec::Subject},   {"DISP", &TMediaInfoRec::DisplayName},
+        {"IGNR", &TMediaInfoRec::Genre},     {"ILNG", &TMediaInfoRec::Language},
+        {"ISFT", &TMediaInfoRec::Software},
+    };
+    for (const Item& i : kItems)
+        if (i.id == id) return i.slot;
+    return nullptr;
+}
+
 void SetSlotText(std::string& slot, std::string_view text, std::size_t capacity) {
     slot.assign(Utf8Cut(text, capacity));
 }

@@ -71,6 +71,10 @@ inline constexpr std::int32_t kWaveFormatExtensible = 0xFFFE;
 TStreamInfo& SetSingleAudioStream(TMediaInfoRec& rec, std::string_view fileName, std::uint64_t fileSize,
                                   std::int32_t formatTag);
 
+// The record's tag slot that a RIFF INFO item fills (IART the artist, INAM the title ...; DISP the
+// display name), or null for an item the record has no slot for. AVI and WAV files share them.
+std::string TMediaInfoRec::*InfoItemSlot(std::string_view id);
+
 // Clears the record as the collector does before reading: names, counts, tags and every stream
 // field from Kind to KeyFrames; Reserved is kept.
 void ClearMediaInfoRec(TMediaInfoRec& rec);

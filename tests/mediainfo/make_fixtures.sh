@@ -15,6 +15,8 @@ cp stereo-44k.wav wav-list-chunk.wav
 # 6 channels of 24-bit samples: WAVE_FORMAT_EXTENSIBLE with a 40-byte format chunk.
 "${ff[@]}" -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=2" -af "pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0" \
   -c:a pcm_s24le wav-extensible.wav
+"${ff[@]}" -i stereo-44k.wav -metadata title="Wav Title" -metadata artist="Wav Artist" \
+  -metadata comment="Wav comment" wav-tagged.wav
 # A header-only writer without the LIST chunk.
 "${ff[@]}" -i stereo-44k.wav -fflags +bitexact -map_metadata -1 wav-canonical.wav
 
