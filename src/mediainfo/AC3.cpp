@@ -82,7 +82,7 @@ bool FillAc3Info(const TAC3& ac3, const std::string& fileName, TMediaInfoRec& re
 
 bool ReadAc3Info(const std::string& fileName, TMediaInfoRec& record) {
     TAC3 ac3;
-    if (!ac3.Read(fileName) && ac3.OpenFailed()) throw MediaFileError(fileName + ": " + std::strerror(errno));
+    if (!ac3.Read(fileName) && ac3.OpenFailed()) throw MediaFileError(fileName, std::strerror(errno));
     return FillAc3Info(ac3, fileName, record);
 }
 

@@ -153,7 +153,7 @@ bool ReadWaveInfo(MediaFile& file, const std::string& fileName, TMediaInfoRec& r
 
 bool ReadWaveInfo(const std::string& fileName, TMediaInfoRec& record) {
     MediaFile file;
-    if (!file.Open(fileName)) throw MediaFileError(fileName + ": " + std::strerror(errno));
+    if (!file.Open(fileName)) throw MediaFileError(fileName, std::strerror(errno));
     return ReadWaveInfo(file, fileName, record);
 }
 

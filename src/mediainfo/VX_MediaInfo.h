@@ -16,7 +16,14 @@ namespace qv {
 // the requester (the playlist skips such a file); every other reader reports false instead.
 class MediaFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    MediaFileError(const std::string& fileName, const std::string& reason)
+        : std::runtime_error(fileName + ": " + reason), reason_(reason) {}
+    explicit MediaFileError(const std::string& what) : std::runtime_error(what), reason_(what) {}
+    // Why the file could not be opened, without its name.
+    const std::string& Reason() const { return reason_; }
+
+private:
+    std::string reason_;
 };
 
 // True when some reader produced information, or when the record already names fileName (the
