@@ -206,6 +206,13 @@ TEST(InfoTool, JsonServesScripts) {
     r = RunTool(dir, "--json --no-fallback '" + big + "'");
     EXPECT_NE(r.out.find("\"size\":3000000000,"), std::string::npos) << r.out;
 
+    // A header whose sample rate does not fit a signed 32-bit number is held at the top.
+    Bytes hostile = TaggedWav("x");
+    for (int k = 0; k < 4; ++k)
+        hostile[24 + k] = k == 3 ? 0xF0 : 0;
+    r = RunTool(dir, "--json --no-fallback '" + dir.write("rate.wav", hostile) + "'");
+    EXPECT_NE(r.out.find("\"sample_rate\":2147483647,"), std::string::npos) << r.out;
+
     r = RunTool(dir, "--json --no-fallback '" + dir.path() + "' '" + dir.path() + "/none.mp3'");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << r.out;
@@ -246,6 +253,16 @@ TEST(InfoTool, MediaFrameworkStartsOnlyForTheFallBack) {
     const std::string other = dir.write("clip.xyz", Bytes(100, 1));
     RunTool(dir, "--no-fallback '" + other + "'", env);
     EXPECT_FALSE(std::filesystem::exists(registry));
+    // Not even loaded: the program links neither GStreamer nor Qt (they come with the module).
+    FILE* p = ::popen(("ldd '" + std::string(QV_INFO_TOOL) + "'").c_str(), "r");
+    std::string libs;
+    std::array<char, 4096> buf;
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p))
+        libs.append(buf.data(), n);
+    ::pclose(p);
+    EXPECT_EQ(libs.find("libgst"), std::string::npos) << libs;
+    EXPECT_EQ(libs.find("libQt5"), std::string::npos) << libs;
+
     // The fall-back run ends without a leak report (the sanitizer build fails a run that leaks).
     const Result r = RunTool(dir, "'" + other + "'", env);
     EXPECT_EQ(r.status, 1) << Err(dir);
