@@ -1,7 +1,7 @@
 #include "mediainfo/AC3.h"
 #include "mediainfo/VX_MediaInfo.h"
 
-#include "ReaderFixtures.h"
+#include "TestMedia.h"
 
 namespace qv {
 namespace {
@@ -24,7 +24,7 @@ Bytes Ac3(std::uint8_t fscod, std::uint8_t frmsizecod, std::uint8_t acmod, std::
 }
 
 TEST(Ac3Reader, ReadsAnEncodedFile) {
-    std::string file = FixturePath("ffmpeg.ac3");
+    std::string file = Fixture("ffmpeg.ac3");
     ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "sine=duration=2:sample_rate=48000", "-ac", "2", "-c:a", "ac3",
                         "-b:a", "192k", file}));
     TMediaInfoRec rec;
@@ -72,7 +72,7 @@ TEST(Ac3Reader, HeaderFields) {
 
 // ffmpeg -ac 6 -c:a ac3 writes 3/2 with the LFE channel.
 TEST(Ac3Reader, FivePointOneIsSixChannels) {
-    const std::string file = FixturePath("ffmpeg-51.ac3");
+    const std::string file = Fixture("ffmpeg-51.ac3");
     ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "sine=duration=1:sample_rate=48000", "-af",
                         "pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0", "-c:a", "ac3", file}));
     TMediaInfoRec rec;
@@ -111,8 +111,8 @@ TEST(Ac3Reader, FilesWithoutAnAc3FrameLeaveTheRecordUntouched) {
     // A file that cannot be opened ends the request, as for WAV files, and the collector passes
     // that on so that the playlist skips the file.
     TMediaInfoRec rec;
-    EXPECT_THROW(ReadAc3Info(FixturePath("no-such-file.ac3"), rec), MediaFileError);
-    EXPECT_THROW(CollectMediaInfo(rec, FixturePath("no-such-file.ac3"), true), MediaFileError);
+    EXPECT_THROW(ReadAc3Info(Fixture("no-such-file.ac3"), rec), MediaFileError);
+    EXPECT_THROW(CollectMediaInfo(rec, Fixture("no-such-file.ac3"), true), MediaFileError);
 }
 
 } // namespace

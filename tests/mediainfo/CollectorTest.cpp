@@ -8,7 +8,7 @@
 #include "mediainfo/VX_MediaInfo.h"
 
 using namespace qv;
-using namespace qvtest;
+using namespace qv::test;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "mediainfo/ID3v2.h"
 
 using namespace qv;
-using namespace qvtest;
+using namespace qv::test;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "mediainfo/MPEGaudio.h"
 
 using namespace qv;
-using namespace qvtest;
+using namespace qv::test;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "ReaderFixtures.h"
+#include "TestMedia.h"
 #include "mediainfo/MediaFile.h"
 #include "platform/TextCodec.h"
 
@@ -86,7 +86,7 @@ Bytes PlainWma(const FileProps& props = {}, std::uint16_t channels = 2, std::uin
 // ffmpeg writes title and author into the Content Description Object and everything else as
 // extended content under the names given.
 TEST(WmaReader, ReadsTagsAndPlayDurationOfAnEncodedFile) {
-    std::string file = FixturePath("wmav2-tags.wma");
+    std::string file = Fixture("wmav2-tags.wma");
     ASSERT_TRUE(Ffmpeg({"-f",        "lavfi",
                         "-i",        "sine=frequency=440:duration=2",
                         "-c:a",      "wmav2",
@@ -123,7 +123,7 @@ TEST(WmaReader, ReadsTagsAndPlayDurationOfAnEncodedFile) {
 // ffmpeg names the comment "Description" and the track "WM/TrackNumber"; version 1 of the codec
 // keeps its own format tag; 320 kbit/s (a byte rate of 40000) is a valid rate.
 TEST(WmaReader, FfmpegNamesVersionOneAndHighRates) {
-    const std::string v1 = FixturePath("wmav1.wma"), high = FixturePath("wmav2-320k.wma");
+    const std::string v1 = Fixture("wmav1.wma"), high = Fixture("wmav2-320k.wma");
     ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "sine=duration=2", "-c:a", "wmav1", "-metadata", "comment=My comment",
                         "-metadata", "track=5", v1}));
     ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "sine=duration=2", "-ac", "2", "-c:a", "wmav2", "-b:a", "320k", high}));
@@ -272,7 +272,7 @@ TEST(WmaReader, HostileObjectSizesAndCountsEndTheWalk) {
 
 TEST(WmaReader, MissingFileAndFolderGiveFalse) {
     TMediaInfoRec rec;
-    EXPECT_FALSE(ReadWmaInfo(FixturePath("no-such-file.wma"), rec));
+    EXPECT_FALSE(ReadWmaInfo(Fixture("no-such-file.wma"), rec));
     EXPECT_FALSE(ReadWmaInfo(FixtureDir(), rec));
 }
 

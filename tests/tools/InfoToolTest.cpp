@@ -11,7 +11,7 @@
 #include "TestMedia.h"
 #include "mediainfo/MediaInfoRec.h"
 
-using namespace qvtest;
+using namespace qv::test;
 
 namespace {
 
