@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Per-file cost of quorvista-info --json --no-fallback against two peers over the same generated
-# files, in one run:
+# Per-file cost (processor time) of quorvista-info --json --no-fallback against two peers over
+# the same generated files, in one run:
 #   - bench/taglib_scan.cpp: TagLib in one process, the same fields (the aim: at least 3 times
 #     slower than quorvista-info on every format both read: MP3, Ogg Vorbis, WAV, WMA);
 #   - bench/headtail.cpp: a program that only opens each file and reads 4 KiB at its head and its
@@ -12,16 +12,17 @@
 # exit status is 1 when an aim is missed.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-n=${1:-300}
+n=${1:-3000}
 rounds=${2:-7}
 build=$root/build/release
 corpus=$build/corpus
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --target quorvista-info quorvista-info-detector taglib_scan headtail >/dev/null
+cmake --build "$build" --target quorvista-info quorvista-info-detector taglib_scan headtail cputime >/dev/null
 info=$build/src/tools/quorvista-info
 taglib=$build/bench/taglib_scan
 floor=$build/bench/headtail
+cputime=$build/bench/cputime
 
 # One encoded file per set, copied n times (every copy its own file), so that encoding does not
 # dominate the set-up; the copies differ in name only.
@@ -47,13 +48,10 @@ make_set ogg-vorbis ogg "${ff[@]}" "${src[@]}" -c:a libvorbis -q:a 4 "${meta[@]}
 make_set wma-v2 wma "${ff[@]}" "${src[@]}" -c:a wmav2 -b:a 128k "${meta[@]}"
 make_set wav-list wav "${ff[@]}" -f lavfi -i sine=duration=1 -ac 2 "${meta[@]}"
 
-best() { # command... -> best wall time in microseconds over the rounds
-    local b= t0 t1 d
+best() { # command... -> least processor time (user + system) in microseconds over the rounds
+    local b= d
     for _ in $(seq "$rounds"); do
-        t0=$(date +%s%N)
-        "$@" >/dev/null 2>&1 || true
-        t1=$(date +%s%N)
-        d=$(((t1 - t0) / 1000))
+        d=$("$cputime" "$@")
         if [ -z "$b" ] || [ "$d" -lt "$b" ]; then b=$d; fi
     done
     echo "$b"
@@ -93,7 +91,8 @@ for dir in "$corpus"/*/; do
         echo "                mediainfo: $(awk -v m="$m" -v c="$count" 'BEGIN { printf "%.1f", m / c }') per file"
     fi
 done
-echo "(microseconds; best of $rounds rounds; warm page cache; quorvista-info --json --no-fallback,"
+echo "(microseconds of processor time, user and system; least of $rounds rounds; warm page cache;"
+echo " quorvista-info --json --no-fallback,"
 echo " bench/taglib_scan (TagLib, average audio properties, the same fields), bench/headtail (open,"
 echo " 4 KiB at the head and at the tail, close))"
 exit $missed

@@ -86,6 +86,11 @@ bool ReadAc3Info(const std::string& fileName, TMediaInfoRec& record) {
     return FillAc3Info(ac3, fileName, record);
 }
 
+bool ReadAc3Info(MediaFile& file, const std::string& fileName, TMediaInfoRec& record) {
+    TAC3 ac3;
+    return ac3.Read(file) && FillAc3Info(ac3, fileName, record);
+}
+
 bool ReadAc3Info(MediaBytes bytes, TMediaInfoRec& record) {
     MediaFile file;
     file.Open(bytes);

@@ -44,5 +44,7 @@ private:
 // MediaFileError (the playlist skips such a file).
 bool ReadAc3Info(const std::string& fileName, TMediaInfoRec& record);
 bool ReadAc3Info(MediaBytes bytes, TMediaInfoRec& record);
+// Over a file the caller opened; fileName goes into the record.
+bool ReadAc3Info(MediaFile& file, const std::string& fileName, TMediaInfoRec& record);
 
 } // namespace qv

@@ -90,14 +90,25 @@ int FrameLength(const TMpegFrame& f) {
 }
 
 std::string FindEncoderId(const std::uint8_t* block, std::size_t searchLength) {
+    // The last "LAME" or "GOGO" that starts between last - searchLength and last.
     const std::size_t last = kMpegBlockSize - 8;
-    for (std::size_t i = 0; i <= std::min(searchLength, last); ++i) {
-        const std::uint8_t* p = block + last - i;
-        if (std::memcmp(p, "LAME", 4) == 0)
-            return std::string(reinterpret_cast<const char*>(p), std::min<std::size_t>(9, block + kMpegBlockSize - p));
-        if (std::memcmp(p, "GOGO", 4) == 0) return "GOGO";
-    }
-    return {};
+    const std::size_t first = last - std::min(searchLength, last);
+    constexpr std::size_t kNone = SIZE_MAX;
+    // memrchr finds the candidates' first letters; every file is searched twice, so this counts.
+    auto find = [&](const char* word) {
+        for (std::size_t end = last + 1; end > first;) {
+            const void* p = ::memrchr(block + first, word[0], end - first);
+            if (!p) break;
+            const std::size_t at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(p) - block);
+            if (std::memcmp(block + at, word, 4) == 0) return at;
+            end = at;
+        }
+        return kNone;
+    };
+    const std::size_t lame = find("LAME"), gogo = find("GOGO");
+    if (lame != kNone && (gogo == kNone || lame > gogo))
+        return std::string(reinterpret_cast<const char*>(block + lame), std::min<std::size_t>(9, kMpegBlockSize - lame));
+    return gogo != kNone ? "GOGO" : std::string();
 }
 
 void TMPEGaudio::ResetAudio() {
@@ -206,19 +217,23 @@ int TMPEGaudio::BitRateNear(MediaFile& file, std::int64_t pos) {
     constexpr std::size_t kLook = 4096;
     const std::int64_t to = std::min<std::int64_t>(pos + std::int64_t(kLook), audioEnd_);
     if (to - pos < 8) return -1;
-    std::vector<std::uint8_t> b;
-    const ByteView v = file.ReadAt(static_cast<std::uint64_t>(pos), static_cast<std::size_t>(to - pos));
-    b.assign(v.data(), v.data() + v.size());
-    for (std::size_t i = 0; i + 4 <= b.size(); ++i) {
-        if (!SameStream(&b[i])) continue;
-        const std::size_t n = static_cast<std::size_t>(FrameLength(DecodeFrameHeader(&b[i])));
-        if (n > 0 && i + n + 4 <= b.size() && SameStream(&b[i + n])) return b[i + 2] >> 4;
+    // No other read happens while the view is in use.
+    const ByteView v = file.Peek(static_cast<std::uint64_t>(pos), static_cast<std::size_t>(to - pos));
+    const std::uint8_t* b = v.data();
+    for (std::size_t i = 0; i + 4 <= v.size(); ++i) {
+        const void* ff = std::memchr(b + i, 0xFF, v.size() - 3 - i);
+        if (!ff) break;
+        i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(ff) - b);
+        if (!SameStream(b + i)) continue;
+        const std::size_t n = static_cast<std::size_t>(FrameLength(DecodeFrameHeader(b + i)));
+        if (n > 0 && i + n + 4 <= v.size() && SameStream(b + i + n)) return b[i + 2] >> 4;
     }
     return -1;
 }
 
 // A stream without a VBR header may still vary its rate (LAME without its tag, many
-// streaming encoders): frames taken at the start, the middle and the end tell.
+// streaming encoders): frames taken at the start and at the end tell, from bytes the reader
+// holds already (the first block and the file's tail), so a constant-rate file costs no read.
 void TMPEGaudio::CheckVariableRate(MediaFile& file, const std::uint8_t* block, std::size_t length,
                                    std::size_t first) {
     const int rate = frame_.BitRateID;
@@ -232,13 +247,8 @@ void TMPEGaudio::CheckVariableRate(MediaFile& file, const std::uint8_t* block, s
         if (n <= 0) break;
         pos += static_cast<std::size_t>(n);
     }
-    for (std::int64_t at : {audioStart_ + (audioEnd_ - audioStart_) / 2, std::max(audioStart_, audioEnd_ - 3000)}) {
-        const int r = BitRateNear(file, at);
-        if (r >= 0 && r != rate) {
-            variable_ = true;
-            return;
-        }
-    }
+    const int r = BitRateNear(file, std::max(audioStart_, audioEnd_ - 3000));
+    if (r >= 0 && r != rate) variable_ = true;
 }
 
 // Walks the frames from the first to the audio end; a stretch of bytes that is no frame (a
@@ -447,6 +457,11 @@ bool ReadMpegInfo(const std::string& fileName, TMediaInfoRec& rec, bool fast) {
 bool ReadMpegInfo(MediaBytes bytes, TMediaInfoRec& rec, bool fast) {
     TMPEGaudio mpeg;
     return mpeg.Read(bytes, fast) && FillMpegInfo(mpeg, std::string(), rec);
+}
+
+bool ReadMpegInfo(MediaFile& file, const std::string& fileName, TMediaInfoRec& rec, bool fast) {
+    TMPEGaudio mpeg;
+    return mpeg.Read(file, fast) && FillMpegInfo(mpeg, fileName, rec);
 }
 
 bool ReadMpegInfo(const std::string& fileName, TMediaInfoRec& rec) {

@@ -79,7 +79,8 @@ public:
 
     const TMpegFrame& Frame() const { return frame_; }
     const VBRData& VBR() const { return vbr_; }
-    // Frames whose bit rates differ although no VBR header says so.
+    // Frames whose bit rates differ although no VBR header says so (frames at the start and at
+    // the end of the stream are compared).
     bool VariableWithoutHeader() const { return variable_; }
     // The frames counted in such a file (0 when they were not counted).
     std::uint32_t CountedFrames() const { return countedFrames_; }
@@ -134,5 +135,7 @@ bool ReadMpegInfo(const std::string& fileName, TMediaInfoRec& rec);
 bool ReadMpegInfo(const std::string& fileName, TMediaInfoRec& rec, bool fast);
 bool ReadMpegInfo(MediaBytes bytes, TMediaInfoRec& rec);
 bool ReadMpegInfo(MediaBytes bytes, TMediaInfoRec& rec, bool fast);
+// Over a file the caller opened; fileName goes into the record.
+bool ReadMpegInfo(MediaFile& file, const std::string& fileName, TMediaInfoRec& rec, bool fast);
 
 } // namespace qv

@@ -39,6 +39,12 @@ bool MediaFile::Open(FileHandle fd) {
     return true;
 }
 
+void MediaFile::Open(FileHandle fd, std::uint64_t size) {
+    Close();
+    fd_ = std::move(fd);
+    size_ = fileSize_ = size;
+}
+
 void MediaFile::SetPatches(std::uint64_t length, std::vector<BytePatch> patches) {
     patches_ = std::move(patches);
     size_ = length;
@@ -129,6 +135,19 @@ ByteView MediaFile::Window(std::uint64_t pos, std::size_t minBytes, std::size_t 
         static_cast<std::size_t>(std::min<std::uint64_t>(std::max<std::size_t>(minBytes, 1), size_ - pos));
     const Buffer& b = Serve(pos, n, readAhead);
     return b.Covers(pos, 0) ? b.From(pos, SIZE_MAX) : ByteView();
+}
+
+ByteView MediaFile::Peek(std::uint64_t pos, std::size_t n) {
+    failed_ = false;
+    if (!IsOpen() || pos >= size_ || n == 0) return {};
+    n = static_cast<std::size_t>(std::min<std::uint64_t>(std::min(n, kPeek), size_ - pos));
+    if (!head_.loaded && pos < kHeadCache) return ReadAt(pos, n);
+    for (const Buffer* b : {&head_, &tail_, &window_})
+        if (b->Covers(pos, n)) return b->From(pos, n);
+    const std::uint64_t tailStart = size_ > kTailCache ? size_ - kTailCache : 0;
+    if (!tail_.loaded && pos >= tailStart) return ReadAt(pos, n);
+    Load(window_, pos, n);
+    return window_.Covers(pos, 0) ? window_.From(pos, n) : ByteView();
 }
 
 bool MediaFile::ReadExact(std::uint64_t pos, std::size_t n, ByteView& out, std::size_t readAhead) {

@@ -39,9 +39,10 @@ void ApplyPatches(const std::vector<BytePatch>& patches, std::uint64_t start, st
 
 class MediaFile {
 public:
-    static constexpr std::size_t kHeadCache = 8192;
+    static constexpr std::size_t kHeadCache = 4096;
     static constexpr std::size_t kTailCache = 4096;
     static constexpr std::size_t kWindow = 16384;
+    static constexpr std::size_t kPeek = 4096;
 
     MediaFile() = default;
     ~MediaFile() { Close(); }
@@ -53,6 +54,8 @@ public:
     bool Open(const std::string& fileName);
     // Takes an open descriptor (refused like a name when it is no regular file).
     bool Open(FileHandle fd);
+    // Takes an open regular file whose size the caller has just asked for.
+    void Open(FileHandle fd, std::uint64_t size);
     // Serves the bytes as the file's content; they must outlive the reads.
     void Open(MediaBytes bytes);
     // Serves the open file as `length` bytes with the patches over its own: the file as it was
@@ -73,6 +76,10 @@ public:
     // The bytes from pos to the end of the buffer that holds them, at least minBytes of them when
     // the file holds them. For scans that step through a file.
     ByteView Window(std::uint64_t pos, std::size_t minBytes, std::size_t readAhead = kWindow);
+
+    // A single look at up to kPeek bytes somewhere in the file: loads only those bytes when no
+    // buffer holds them (a window's read-ahead would be wasted on one look).
+    ByteView Peek(std::uint64_t pos, std::size_t n);
 
     // Exactly n bytes at pos, or false.
     bool ReadExact(std::uint64_t pos, std::size_t n, ByteView& out, std::size_t readAhead = kWindow);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "mediainfo/MediaFile.h"
@@ -194,17 +195,21 @@ std::uint64_t LastGranule(MediaFile& file, std::uint32_t serial, std::uint64_t a
     const std::uint64_t end = file.Size();
     std::uint64_t windowEnd = end;
     std::uint64_t window = MediaFile::kTailCache;
-    std::vector<std::uint8_t> buf;
     while (windowEnd > audioStart && windowEnd >= kPageHeaderSize) {
         const std::uint64_t from = windowEnd - std::min(window, windowEnd - audioStart);
         const std::uint64_t to = std::min(end, windowEnd + kMaxPage);
-        const ByteView v = file.ReadAt(from, static_cast<std::size_t>(to - from), static_cast<std::size_t>(to - from));
-        if (v.size() != to - from) return 0;
-        buf.assign(v.data(), v.data() + v.size());
-        const ByteView b(buf);
-        for (std::uint64_t h = windowEnd - from; h-- > 0;) {
-            if (!b.matches(static_cast<std::size_t>(h), "OggS")) continue;
-            const std::size_t at = static_cast<std::size_t>(h);
+        // No other read happens while the view is in use.
+        const ByteView b = file.ReadAt(from, static_cast<std::size_t>(to - from), static_cast<std::size_t>(to - from));
+        if (b.size() != to - from) return 0;
+        std::size_t next = static_cast<std::size_t>(windowEnd - from);
+        while (next > 0) {
+            // memrchr finds the candidates' first letter: the page may start kilobytes back.
+            const void* o = ::memrchr(b.data(), 'O', next);
+            if (!o) break;
+            const std::size_t at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(o) - b.data());
+            next = at;
+            if (!b.matches(at, "OggS")) continue;
+            const std::uint64_t h = at;
             if (b.u8(at + 4) != 0 || b.le32(at + 14) != serial || !b.has(at, kPageHeaderSize)) continue;
             const std::size_t segments = b.u8(at + 26);
             if (!b.has(at + kPageHeaderSize, segments)) continue;
@@ -340,6 +345,11 @@ bool FillOggInfo(const TOggVorbis& ogg, const std::string& fileName, TMediaInfoR
 bool ReadOggInfo(const std::string& fileName, TMediaInfoRec& record) {
     TOggVorbis ogg;
     return ogg.Read(fileName) && FillOggInfo(ogg, fileName, record);
+}
+
+bool ReadOggInfo(MediaFile& file, const std::string& fileName, TMediaInfoRec& record) {
+    TOggVorbis ogg;
+    return ogg.Read(file) && FillOggInfo(ogg, fileName, record);
 }
 
 bool ReadOggInfo(MediaBytes bytes, TMediaInfoRec& record) {

@@ -60,5 +60,7 @@ std::string_view OggEncoderVersion(std::string_view vendor);
 // untouched.
 bool ReadOggInfo(const std::string& fileName, TMediaInfoRec& record);
 bool ReadOggInfo(MediaBytes bytes, TMediaInfoRec& record);
+// Over a file the caller opened; fileName goes into the record.
+bool ReadOggInfo(MediaFile& file, const std::string& fileName, TMediaInfoRec& record);
 
 } // namespace qv

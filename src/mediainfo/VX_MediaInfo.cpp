@@ -58,6 +58,41 @@ bool CollectMediaInfo(TMediaInfoRec& record, const std::string& fileName, bool f
     return ReadDirectShowInfo(record, fileName);
 }
 
+bool CollectMediaInfo(TMediaInfoRec& record, const std::string& fileName, bool fast, FileHandle file,
+                      std::uint64_t size) {
+    if (record.FileName == fileName) return true;
+    const TMediaExtRow* row = MediaExtOf(fileName);
+    MediaFile open;
+    bool (*reader)(MediaFile&, const std::string&, TMediaInfoRec&, bool) = nullptr;
+    switch (row ? row->reader : TInfoReaderId::None) {
+    case TInfoReaderId::Mpeg:
+        reader = [](MediaFile& f, const std::string& n, TMediaInfoRec& r, bool fast) { return ReadMpegInfo(f, n, r, fast); };
+        break;
+    case TInfoReaderId::Wave:
+        reader = [](MediaFile& f, const std::string& n, TMediaInfoRec& r, bool) { return ReadWaveInfo(f, n, r); };
+        break;
+    case TInfoReaderId::Ogg:
+        reader = [](MediaFile& f, const std::string& n, TMediaInfoRec& r, bool) { return ReadOggInfo(f, n, r); };
+        break;
+    case TInfoReaderId::Ac3:
+        reader = [](MediaFile& f, const std::string& n, TMediaInfoRec& r, bool) { return ReadAc3Info(f, n, r); };
+        break;
+    case TInfoReaderId::Wma:
+        reader = [](MediaFile& f, const std::string& n, TMediaInfoRec& r, bool) { return ReadWmaInfo(f, n, r); };
+        break;
+    case TInfoReaderId::Avi: // opened by name, under the tag editor's lock
+    case TInfoReaderId::None:
+        break;
+    }
+    if (!reader || !file) return CollectMediaInfo(record, fileName, fast);
+    open.Open(std::move(file), size);
+    ClearMediaInfoRec(record);
+    if (reader(open, fileName, record, fast)) return true;
+    open.Close();
+    record.FileName.clear();
+    return ReadDirectShowInfo(record, fileName);
+}
+
 namespace {
 
 constexpr int kMaxWaveChunks = 64;
@@ -80,6 +115,8 @@ void ReadWaveInfoList(MediaFile& file, std::int64_t from, std::int64_t to, TMedi
         pos += 8 + len + (len & 1);
     }
 }
+
+} // namespace
 
 bool ReadWaveInfo(MediaFile& file, const std::string& fileName, TMediaInfoRec& record) {
     ByteView h;
@@ -148,8 +185,6 @@ bool ReadWaveInfo(MediaFile& file, const std::string& fileName, TMediaInfoRec& r
         if (!(tags.*slot).empty()) record.*slot = tags.*slot;
     return true;
 }
-
-} // namespace
 
 bool ReadWaveInfo(const std::string& fileName, TMediaInfoRec& record) {
     MediaFile file;

@@ -230,6 +230,11 @@ bool ReadWmaInfo(const std::string& fileName, TMediaInfoRec& record) {
     return wma.Read(fileName) && FillWmaInfo(wma, fileName, record);
 }
 
+bool ReadWmaInfo(MediaFile& file, const std::string& fileName, TMediaInfoRec& record) {
+    TWMAfile wma;
+    return wma.Read(file) && FillWmaInfo(wma, fileName, record);
+}
+
 bool ReadWmaInfo(MediaBytes bytes, TMediaInfoRec& record) {
     MediaFile file;
     file.Open(bytes);

@@ -50,5 +50,7 @@ private:
 // untouched.
 bool ReadWmaInfo(const std::string& fileName, TMediaInfoRec& record);
 bool ReadWmaInfo(MediaBytes bytes, TMediaInfoRec& record);
+// Over a file the caller opened; fileName goes into the record.
+bool ReadWmaInfo(MediaFile& file, const std::string& fileName, TMediaInfoRec& record);
 
 } // namespace qv

@@ -14,6 +14,7 @@
 #include "core/MediaKinds.h"
 #include "mediainfo/MediaInfoString.h"
 #include "mediainfo/VX_MediaInfo.h"
+#include "platform/FileHandle.h"
 #include "platform/FileSys.h"
 #include "playlist/FindMediaFiles.h"
 #include "tools/AviTagCommand.h"
@@ -29,18 +30,9 @@ void Fail(const std::string& what, const std::string& why) {
     std::fprintf(stderr, "quorvista-info: %s: %s\n", EscapeForTerminal(what).c_str(), why.c_str());
 }
 
-// Why a file that no reader described could not be read, when that is the reason.
-std::string WhyUnreadable(const std::string& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return std::strerror(errno);
-    ::close(fd);
-    return {};
-}
-
 struct Item {
     std::string file;
     std::uint64_t size = 0;
-    std::string error; // set: the argument is reported as failed without reading it
 };
 
 void Print(const InfoToolOptions& o, const Item& item, bool ok, const TMediaInfoRec& rec, const std::string& why) {
@@ -70,61 +62,70 @@ void Print(const InfoToolOptions& o, const Item& item, bool ok, const TMediaInfo
     }
 }
 
-int Run(const InfoToolOptions& o) {
-    if (!o.noFallback) InstallLazyDetector();
+class Runner {
+public:
+    explicit Runner(const InfoToolOptions& o) : o_(o) {}
     bool anyFailed = false;
-    std::vector<Item> items;
-    for (const std::string& f : o.files) {
+
+    // One name: a file is described; a folder given on the command line is walked with -r.
+    void Take(const std::string& name, bool given) {
+        // One open serves the look at what the name is and the readers.
+        FileHandle fd(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
         struct stat st;
-        if (::stat(f.c_str(), &st) != 0) {
-            items.push_back({f, 0, std::strerror(errno)});
-        } else if (S_ISDIR(st.st_mode)) {
+        if (!fd || ::fstat(fd.get(), &st) != 0) return Failed({name}, std::strerror(errno));
+        if (S_ISDIR(st.st_mode)) {
+            fd.reset();
+            if (!given) return;
+            if (!o_.recursive) return Failed({name}, "is a folder (use -r to walk it)");
             std::vector<std::string> found;
             bool cancelled = false;
-            if (!o.recursive)
-                items.push_back({f, 0, "is a folder (use -r to walk it)"});
-            else if (!SearchMediaFiles(found, f, true, cancelled, ""))
-                items.push_back({f, 0, "cannot be searched"});
-            for (std::string& name : found) {
-                struct stat fs;
-                items.push_back({std::move(name), ::stat(name.c_str(), &fs) == 0 ? std::uint64_t(fs.st_size) : 0, {}});
-            }
-        } else if (!S_ISREG(st.st_mode)) {
-            items.push_back({f, 0, "is not a regular file"});
-        } else {
-            items.push_back({f, static_cast<std::uint64_t>(st.st_size), {}});
+            if (!SearchMediaFiles(found, name, true, cancelled, "")) return Failed({name}, "cannot be searched");
+            for (const std::string& f : found)
+                Take(f, false);
+            return;
         }
-    }
-    if (o.output == InfoOutput::Raw && items.size() != 1) {
-        Fail("--raw", "needs exactly one file");
-        return 2;
+        if (!S_ISREG(st.st_mode)) return Failed({name}, "is not a regular file");
+        const Item item{name, static_cast<std::uint64_t>(st.st_size)};
+        TMediaInfoRec rec;
+        std::string why;
+        try {
+            if (CollectMediaInfo(rec, name, o_.fast, std::move(fd), item.size)) return Print(o_, item, true, rec, {});
+            why = "no media information found";
+        } catch (const MediaFileError& e) {
+            why = e.Reason();
+        } catch (const std::exception& e) {
+            why = e.what();
+        }
+        Failed(item, why);
     }
 
-    for (const Item& item : items) {
-        TMediaInfoRec rec;
-        bool ok = false;
-        std::string why = item.error;
-        if (why.empty()) {
-            try {
-                ok = CollectMediaInfo(rec, item.file, o.fast);
-                if (!ok) {
-                    why = WhyUnreadable(item.file);
-                    if (why.empty()) why = "no media information found";
-                }
-            } catch (const MediaFileError& e) {
-                why = e.Reason();
-            } catch (const std::exception& e) {
-                why = e.what();
-            }
-        }
-        if (!ok) {
-            Fail(item.file, why);
-            anyFailed = true;
-        }
-        Print(o, item, ok, rec, why);
+private:
+    void Failed(const Item& item, const std::string& why) {
+        Fail(item.file, why);
+        anyFailed = true;
+        Print(o_, item, false, TMediaInfoRec(), why);
     }
+
+    const InfoToolOptions& o_;
+};
+
+int Run(const InfoToolOptions& o) {
+    if (!o.noFallback) InstallLazyDetector();
+    // Lines for thousands of files into a pipe or a file: few large writes.
+    static char out[1 << 16];
+    if (!::isatty(STDOUT_FILENO)) std::setvbuf(stdout, out, _IOFBF, sizeof out);
+    if (o.output == InfoOutput::Raw) {
+        struct stat st;
+        if (o.files.size() != 1 || (::stat(o.files[0].c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+            Fail("--raw", "needs exactly one file");
+            return 2;
+        }
+    }
+    Runner runner(o);
+    for (const std::string& f : o.files)
+        runner.Take(f, true);
     std::fflush(stdout);
-    return anyFailed ? 1 : 0;
+    return runner.anyFailed ? 1 : 0;
 }
 
 } // namespace
