@@ -150,16 +150,15 @@ public:
             if (id == Id("LIST") || (id == Id("RIFF") && depth == 0)) {
                 if (h.size() < 12) return true;
                 const std::uint32_t type = UpperId(h, 8);
-                // A list too small to hold its own type is passed as its 12-byte header.
+                // A list too small to hold its own type (an unfinished file's RIFF size of 0 among
+                // them) is passed as its 12-byte header: what follows is walked at this level.
                 if (size < 4) {
                     next = pos + 12;
                 } else if (type == Id("MOVI")) {
                     if (!Add("MOVI", pos + 12, size)) return true;
                 } else {
                     if (type == Id("INFO") && !Add("INFO", pos + 12, size)) return true;
-                    // An unfinished file's RIFF size may be 0 or too big: its form runs to the end.
-                    const std::uint64_t listEnd = id == Id("RIFF") && size < 4 ? end : dataEnd;
-                    if (!Walk(pos + 12, listEnd, depth + 1)) return false;
+                    if (!Walk(pos + 12, dataEnd, depth + 1)) return false;
                     if (list_.Count >= TTagList::kCapacity) return true;
                 }
             } else if (IsItemId(id) || id == Id("IDX1")) {

@@ -272,10 +272,17 @@ void TMPEGaudio::CountFrames(MediaFile& file) {
         ByteView w = file.Window(static_cast<std::uint64_t>(pos), 4, kReadAhead);
         std::size_t i = 1;
         const std::size_t last = static_cast<std::size_t>(std::min<std::int64_t>(std::int64_t(w.size()), audioEnd_ - pos));
-        while (i + 4 <= last && !SameStream(w.data() + i))
+        // A header found after damage counts when the next one follows it where its length says.
+        auto resumes = [&](std::size_t at) {
+            if (!SameStream(w.data() + at)) return false;
+            const std::size_t n = static_cast<std::size_t>(FrameLength(DecodeFrameHeader(w.data() + at)));
+            return n > 0 && (at + n + 4 > last || SameStream(w.data() + at + n));
+        };
+        while (i + 4 <= last && !resumes(i))
             ++i;
-        if (i + 4 > last) break;
-        pos += static_cast<std::int64_t>(i);
+        if (last < 5) break;
+        // Not in this window: on from its last bytes (a header may straddle the windows).
+        pos += static_cast<std::int64_t>(i + 4 <= last ? i : last - 3);
     }
     countedFrames_ = frames;
     countedBytes_ = bytes;

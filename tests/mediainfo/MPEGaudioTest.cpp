@@ -233,6 +233,19 @@ TEST(MPEGaudio, VariableRateWithoutHeaderIsCountedUnlessFast) {
     EXPECT_EQ(fast.Streams[0].VBitRate, 1);
     EXPECT_GT(std::abs(fast.Streams[0].Duration - rec.Streams[0].Duration), 0.1) << "fast mode does not count";
 
+    // By hand: frames of 128 and 192 kbit/s with damage (junk, a false sync) in the middle; the
+    // count passes the damage and finds every frame.
+    Bytes varied = MpegFrames(kMp3Header, 417, 10) + MpegFrames(0xFFFBB044, 626, 10);
+    Append(varied, Bytes(500, 0x55));
+    Append(varied, Bytes{0xFF, 0xFB, 0x90, 0x44});
+    Append(varied, Bytes(500, 0x55));
+    Append(varied, MpegFrames(kMp3Header, 417, 10) + MpegFrames(0xFFFBB044, 626, 10));
+    TempDir dir;
+    TMPEGaudio counted;
+    ASSERT_TRUE(counted.Read(dir.write("damaged.mp3", varied)));
+    EXPECT_TRUE(counted.VariableWithoutHeader());
+    EXPECT_EQ(counted.CountedFrames(), 40u);
+
     // Constant-rate files are not walked.
     TMPEGaudio cbr;
     ASSERT_TRUE(cbr.Read(Fixture("lame-cbr-id3.mp3")));
