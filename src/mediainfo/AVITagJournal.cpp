@@ -129,11 +129,14 @@ int OpenAviForReading(const std::string& fileName, FileHandle& fd, std::optional
         errno = why;
         return itOpenError;
     }
-    if (!LockFile(fd.get(), LOCK_SH)) return itOpenError;
+    // A file system without locks (some network mounts) is read as it stands: no writer of ours
+    // could have locked it either.
+    bool locks = LockFile(fd.get(), LOCK_SH);
+    if (!locks && errno != ENOLCK && errno != EOPNOTSUPP) return itOpenError;
     // Writers hold the exclusive lock from before their journal exists until it is gone, so what
     // a shared lock finds was left by a write that never finished.
     if (!JournalLeftovers(fileName)) return itOk;
-    if (!LockFile(fd.get(), LOCK_EX)) return itOpenError;
+    if (locks && !LockFile(fd.get(), LOCK_EX)) return itOpenError;
     ::unlink((AviTagJournalPath(fileName) + ".new").c_str());
     Journal j;
     switch (LoadJournal(fileName, fd.get(), j)) {
@@ -157,7 +160,7 @@ int OpenAviForReading(const std::string& fileName, FileHandle& fd, std::optional
         break;
     }
     }
-    return LockFile(fd.get(), LOCK_SH) ? itOk : itOpenError;
+    return !locks || LockFile(fd.get(), LOCK_SH) ? itOk : itOpenError;
 }
 
 bool RestoreFromJournal(const std::string& fileName, int fd) {
