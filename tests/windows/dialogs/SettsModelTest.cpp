@@ -53,9 +53,10 @@ KeySet Keys(std::initializer_list<const SettingKey*> keys) {
 
 // What every OK writes, whatever changed.
 KeySet Baseline() {
-    return Join({Keys({&keys::BKG_LIST, &keys::INT_POS, &keys::INT_SIZE, &keys::VIDEOSIZE, &keys::QUIG_AUTOCLOSE}),
-                 StyleKeys(kListStyleSections[0], false), StyleKeys(kListStyleSections[1], false),
-                 StyleKeys(kListStyleSections[2], false)});
+    return Join(
+        {Keys({&keys::BKG_LIST, &keys::INT_POS, &keys::INT_SIZE, &keys::VIDEOSIZE, &keys::QUIG_AUTOCLOSE}),
+         StyleKeys(kListStyleSections[0], false), StyleKeys(kListStyleSections[1], false),
+         StyleKeys(kListStyleSections[2], false)});
 }
 
 KeySet CommandsKeys() {
@@ -137,7 +138,8 @@ TEST_F(SettsModelTest, OneControlPerGroupWritesThatGroup) {
     const Case cases[] = {
         {"fade", [](TSettsModel& m) { m.SetSeekFade(false); }, sgFades,
          Keys({&keys::M_SEEKFADE, &keys::M_STARTFADE, &keys::M_STOPFADE})},
-        {"system hot key", [](TSettsModel& m) { m.HotKeys().SetSystemKey(0, true); }, sgHotKeys, CommandsKeys()},
+        {"system hot key", [](TSettsModel& m) { m.HotKeys().SetSystemKey(0, true); }, sgHotKeys,
+         CommandsKeys()},
         {"list background", [](TSettsModel& m) { m.SetListColor(clRed); }, sgFonts,
          Join({StyleKeys(kDisplayStyleSection, false), StyleKeys(kInfoStringStyleSection, false)})},
         {"display font", [&](TSettsModel& m) { m.SetDisplayFont(courier); }, sgFonts,
@@ -154,20 +156,28 @@ TEST_F(SettsModelTest, OneControlPerGroupWritesThatGroup) {
         {"marked bad", [](TSettsModel& m) { m.SetMarkedBad(false); }, sgListOptions,
          Keys({&keys::PLAYONSTART, &keys::MARKBAD})},
         {"OSD mode", [](TSettsModel& m) { m.SetOsdMode(1); }, sgOsd,
-         Join({StyleKeys("OSD_0", true), StyleKeys("OSD_1", true), StyleKeys("OSD_2", true), Keys({&keys::OSD_MODE})})},
+         Join({StyleKeys("OSD_0", true), StyleKeys("OSD_1", true), StyleKeys("OSD_2", true),
+               Keys({&keys::OSD_MODE})})},
         {"OSD outline", [](TSettsModel& m) { m.SetOsdEdging(1, false); }, sgOsd,
-         Join({StyleKeys("OSD_0", true), StyleKeys("OSD_1", true), StyleKeys("OSD_2", true), Keys({&keys::OSD_MODE})})},
+         Join({StyleKeys("OSD_0", true), StyleKeys("OSD_1", true), StyleKeys("OSD_2", true),
+               Keys({&keys::OSD_MODE})})},
         {"time scale", [](TSettsModel& m) { m.SetTimeScale(false); }, sgRepaint, Keys({&keys::TIMESCALE})},
-        {"list fonts and colours", [&](TSettsModel& m) {
+        {"list fonts and colours",
+         [&](TSettsModel& m) {
              m.SetListFont(0, courier);
              m.SetListColumnColor(2, clRed);
-         }, 0, {}},
-        {"window start and quick view", [](TSettsModel& m) {
+         },
+         0,
+         {}},
+        {"window start and quick view",
+         [](TSettsModel& m) {
              m.SetPosition(2);
              m.SetSize(0);
              m.SetVideoSize(false);
              m.SetQuiqClose(false);
-         }, 0, {}},
+         },
+         0,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -262,9 +272,8 @@ TEST_F(SettsModelTest, TheDataBaseSwitchFollowsItsRule) {
     for (int bits = 0; bits < 16; ++bits) {
         const bool content = bits & 1, start = bits & 2, fast = bits & 4, fastNet = bits & 8;
         SCOPED_TRACE(bits);
-        WriteFileAtomic(SettingsFile, std::string("[INFOS]\nI_ONSTART=") + (start ? "1" : "0") +
-                                          "\nI_FAST=" + (fast ? "1" : "0") + "\nI_FASTNET=" + (fastNet ? "1" : "0") +
-                                          "\n");
+        WriteFileAtomic(SettingsFile, std::string("[INFOS]\nI_ONSTART=") + (start ? "1" : "0") + "\nI_FAST=" +
+                                          (fast ? "1" : "0") + "\nI_FASTNET=" + (fastNet ? "1" : "0") + "\n");
         ProcessSettings.UseBase = true;
         TSettsEnvironment env = Env();
         env.ContentAvailable = content;
@@ -429,11 +438,11 @@ TEST_F(HotKeyPageTest, KeysAreRefusedAndAcceptedByTheRule) {
         const char* shown;
     };
     const Case cases[] = {
-        {'5', 0, false, "5"},              // a viewer mode
-        {17, ssCtrl, false, ""},           // Ctrl alone
-        {'O', ssCtrl, false, "CTRL+O"},    // "Open" has it
-        {32, 0, false, "SPACE"},           // "Play/pause" has it
-        {'1', ssShift, true, "SHIFT+1"},   // only the bare digit is the viewer's
+        {'5', 0, false, "5"},            // a viewer mode
+        {17, ssCtrl, false, ""},         // Ctrl alone
+        {'O', ssCtrl, false, "CTRL+O"},  // "Open" has it
+        {32, 0, false, "SPACE"},         // "Play/pause" has it
+        {'1', ssShift, true, "SHIFT+1"}, // only the bare digit is the viewer's
         {'5', ssCtrl, true, "CTRL+5"},
     };
     for (const Case& c : cases) {

@@ -9,7 +9,8 @@
 namespace qv {
 namespace {
 
-constexpr int kFieldCount = static_cast<int>(std::tuple_size_v<std::remove_cvref_t<decltype(MaskFieldNames())>>);
+constexpr int kFieldCount =
+    static_cast<int>(std::tuple_size_v<std::remove_cvref_t<decltype(MaskFieldNames())>>);
 constexpr int kEnterTag = kFieldCount;
 
 } // namespace

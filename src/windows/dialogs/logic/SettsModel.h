@@ -124,7 +124,9 @@ public:
     void SetMarkedBad(bool on);
 
     // --- Playlist view ---
-    const TTextPaintStyle& ListStyle(int column) const { return listStyles_[static_cast<std::size_t>(column)]; }
+    const TTextPaintStyle& ListStyle(int column) const {
+        return listStyles_[static_cast<std::size_t>(column)];
+    }
     TColor ListColor() const { return listColor_; }
     const TPanelLook& Display() const { return display_; }
     const TPanelLook& Title() const { return title_; }

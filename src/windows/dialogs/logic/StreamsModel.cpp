@@ -16,11 +16,8 @@ constexpr int kStreamVolumeText = 1009;
 
 TStreamsModel::TStreamsModel(std::vector<TStreamState>& streams, int count, const std::string& liveKey,
                              TApplyVolume applyVolume)
-    : streams_(streams),
-      count_(std::clamp(count, 0, static_cast<int>(streams.size()))),
-      liveKey_(liveKey),
-      section_(liveKey),
-      applyVolume_(std::move(applyVolume)) {
+    : streams_(streams), count_(std::clamp(count, 0, static_cast<int>(streams.size()))), liveKey_(liveKey),
+      section_(liveKey), applyVolume_(std::move(applyVolume)) {
     if (count_ > 0) shown_ = Record();
 }
 
