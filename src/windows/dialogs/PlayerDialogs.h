@@ -2,11 +2,10 @@
 // windows/main) runs them. The window's IDialogs implementation forwards RunSettings and
 // RunStreams here and counts these two in ModalRunning and RejectModal:
 //
-//   TPlayerDialogs dialogs(window, [this](int code, int param) { return dispatcher.ExecCommand(code, param);
-//   },
-//                          [this] { return SettingsEnvironment(); });
-//   std::optional<std::uint16_t> RunSettings() override { /* disable the window */ return
-//   dialogs.RunSettings(); }
+//   TPlayerDialogs dialogs(window,
+//       [this](int code, int param) { return dispatcher.ExecCommand(code, param); },
+//       [this] { return SettsEnvironmentOf(state, host, engine, hotKeysNote); });
+//   std::optional<std::uint16_t> RunSettings() override { return dialogs.RunSettings(); }
 //
 // Each dialog is created for one run, runs modally to the window and is freed afterwards. The
 // streams dialog asks the window to apply the stream volumes by its volume command (400 with a

@@ -12,7 +12,10 @@
 #include "config/SettingsKeys.h"
 #include "platform/IniFile.h"
 #include "windows/dialogs/logic/InfoMaskMenu.h"
+#include "windows/dialogs/logic/SettsEnvironment.h"
 #include "windows/dialogs/logic/SettsModel.h"
+#include "windows/main/FakeEngine.h"
+#include "windows/main/WindowFakes.h"
 
 namespace qv {
 namespace {
@@ -416,6 +419,39 @@ TEST_F(SettsModelTest, TheMaskMenuAppendsFieldNamesAndTheLineSeparator) {
     EXPECT_EQ(MaskMenuInsert(25), "|");
     EXPECT_EQ(MaskMenuInsert(26), "");
     EXPECT_EQ(MaskMenuInsert(-1), "");
+}
+
+TEST_F(SettsModelTest, TheWindowTellsTheDialogItsHostAndDevices) {
+    TPlayerState state;
+    state.AudioDevice = 3; // a device that is gone: shown as none, kept unless chosen anew
+    state.MidiDevice = 0;
+    Log log;
+    FakeHost host(log);
+    host.launcher = true;
+    FakeEngine engine;
+    TSettsEnvironment env = SettsEnvironmentOf(state, &host, &engine, "no X11");
+    EXPECT_TRUE(env.LauncherPresent);
+    EXPECT_TRUE(env.Standalone);
+    EXPECT_FALSE(env.FileManagerWindow);
+    EXPECT_FALSE(env.ContentAvailable);
+    EXPECT_EQ(env.AudioDevices, std::vector<std::string>{"Default device"});
+    EXPECT_EQ(env.MidiDevices, std::vector<std::string>{"Software synthesizer"});
+    EXPECT_EQ(env.HotKeysNote, "no X11");
+    TSettsModel model(env);
+    EXPECT_FALSE(model.ShowFor()) << "no file manager to name on the About page";
+    EXPECT_EQ(model.AudioDevice(), 3);
+    model.SetAudioDevice(1);
+    EXPECT_EQ(model.ChangedGroups(), 0) << "no such device";
+    model.SetMidiDevice(0);
+    model.Commit();
+    EXPECT_EQ(Value(keys::DEV_AUDIO), "3");
+    EXPECT_EQ(Value(keys::DEV_MIDI), "0");
+
+    host.mode = THostMode::InLister;
+    EXPECT_FALSE(SettsEnvironmentOf(state, &host, nullptr, {}).Standalone);
+    const TSettsEnvironment bare = SettsEnvironmentOf(state, nullptr, nullptr, {});
+    EXPECT_FALSE(bare.LauncherPresent);
+    EXPECT_TRUE(bare.AudioDevices.empty());
 }
 
 // --- the keyboard page ---
