@@ -2,6 +2,7 @@
 // null sink: the second stream's level changes alone and at once, the label follows, the keep
 // switch decides what reaches tune_audio.ini, Escape and Enter close with the changes kept, and
 // the dialog closes by itself when the window moves on to another file.
+#include <gst/gst.h>
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
