@@ -336,6 +336,15 @@ void PlaybackControl::SeekToPercent(int percent) {
     if (!engine_) return;
     engine_->SeekPercent(state_.Slot, Percent(percent));
     if (HasFade(M_SEEKFADE) && engine_->IsPlaying(state_.Slot)) StartFadeIn();
+    if (engine_->IsOpened(state_.Slot)) emit seeked();
+}
+
+void PlaybackControl::SeekToTime(std::int64_t ms) {
+    if (!engine_ || state_.Closing || !engine_->IsOpened(state_.Slot)) return;
+    const std::int64_t length = engine_->Duration(state_.Slot);
+    engine_->SeekTo(state_.Slot, std::clamp<std::int64_t>(ms, 0, std::max<std::int64_t>(length, 0)));
+    if (HasFade(M_SEEKFADE) && engine_->IsPlaying(state_.Slot)) StartFadeIn();
+    emit seeked();
 }
 
 void PlaybackControl::SeekKey(int delta) {
