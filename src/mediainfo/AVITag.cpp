@@ -103,6 +103,8 @@ int ReadTags(avitag::FileReader& file, TINFO_tags& tags) {
             pos += 4;
             if (ByteView(hdr, 12).matches(8, "movi") && size >= 4) pos += size - 4;
         } else if (id == "JUNK") {
+            // Filler that runs past the end of the file is as damaged as any other chunk that does.
+            if (size > (pos <= fileSize ? fileSize - pos : 0) + 1) faulty = true;
             pos += size;
         } else {
             const std::uint64_t left = pos <= fileSize ? fileSize - pos : 0;
