@@ -1,5 +1,6 @@
 #include "mediainfo/AVITag.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <span>
@@ -185,13 +186,15 @@ int WriteLocked(const std::string& fileName, int fd, const TINFO_tags& tags) {
     const std::vector<std::uint8_t> info = BuildInfoList(tags);
     std::vector<std::uint8_t> newHead = std::move(head.bytes);
     std::vector<std::uint8_t> newTail = std::move(tail.bytes);
+    // An INFO list behind the index goes in front of damaged bytes kept at the tail's end.
+    const auto infoAt = static_cast<std::ptrdiff_t>(std::min(tail.damagedAt, newTail.size()));
     bool keepHead = newHead.size() > head.moviPos;
     if (!keepHead) {
         std::uint64_t gap = head.moviPos - newHead.size();
         if (!info.empty() && (gap == info.size() || gap >= info.size() + 8)) {
             newHead.insert(newHead.end(), info.begin(), info.end());
         } else if (!info.empty()) {
-            newTail.insert(newTail.end(), info.begin(), info.end());
+            newTail.insert(newTail.begin() + infoAt, info.begin(), info.end());
         }
         gap = head.moviPos - newHead.size();
         if (gap >= 8) {
@@ -203,7 +206,7 @@ int WriteLocked(const std::string& fileName, int fd, const TINFO_tags& tags) {
             keepHead = true;
         }
     } else if (!info.empty()) {
-        newTail.insert(newTail.end(), info.begin(), info.end());
+        newTail.insert(newTail.begin() + infoAt, info.begin(), info.end());
     }
 
     if (followed) {

@@ -15,6 +15,7 @@
 #include "config/PluginSettPath.h"
 #include "mediainfo/AVITag.h"
 #include "platform/Bytes.h"
+#include "platform/FileSys.h"
 #include "platform/IniFile.h"
 
 namespace qv::test {
@@ -246,6 +247,21 @@ TEST(AVITagWrite, PlacesTheInfoListWithoutEverMovingTheMovieList) {
         SparseCopy(path, orig);
         WriteAndCheck(path, orig, again);
     }
+}
+
+// A chunk behind the index that claims more than the file holds is kept as it is; its size takes
+// in whatever follows it, so an INFO list written behind it would be lost to every reader.
+TEST(AVITagWrite, PutsTheInfoListInFrontOfDamagedBytesBehindTheIndex) {
+    const std::string path = TempDir() + "/d.avi";
+    const Bytes damaged = Cat({Bytes{'t', 'a', 'i', 'l', 0xE8, 0x03, 0, 0}, Filled(10, 7)});
+    WriteFile(path, MakeAvi({.afterIndex = {damaged}}));
+    ASSERT_EQ(WriteAviInfoTags(path, Tags({{"INAM", "Hello"}})), itOk);
+    TINFO_tags back;
+    EXPECT_EQ(ReadAviInfoTags(path, back), itBadStructure);
+    EXPECT_EQ(back.items[0], "Hello");
+    const std::string after = ReadWholeFile(path).value_or("");
+    ASSERT_GE(after.size(), damaged.size());
+    EXPECT_EQ(after.substr(after.size() - damaged.size()), std::string(damaged.begin(), damaged.end()));
 }
 
 // Bytes too few for a chunk header at the end of a list are dropped by the rewrite; when they are
