@@ -78,7 +78,7 @@ int ReadTags(avitag::FileReader& file, TINFO_tags& tags) {
     std::uint8_t hdr[12];
     if (!file.read(0, hdr, 8)) return itReadError;
     if (!ByteView(hdr, 8).matches(0, "RIFF")) return itNotRiff;
-    const std::uint64_t riffEnd = std::uint64_t(ByteView(hdr, 8).le32(4)) + 8;
+    std::uint64_t riffEnd = std::uint64_t(ByteView(hdr, 8).le32(4)) + 8;
     if (riffEnd > fileSize) return itRiffSizeTooBig;
     if (!file.read(8, hdr, 4)) return itReadError;
     if (!ByteView(hdr, 4).matches(0, "AVI ")) return itNotAvi;
@@ -102,7 +102,12 @@ int ReadTags(avitag::FileReader& file, TINFO_tags& tags) {
                 break;
             }
             pos += 4;
-            if (ByteView(hdr, 12).matches(8, "movi") && size >= 4) pos += size - 4;
+            if (ByteView(hdr, 12).matches(8, "movi") && size >= 4) {
+                pos += size - 4;
+                // A movie list that runs past the RIFF size proves that size wrong: the form then
+                // ends with the file, as the writer takes it.
+                if (pos > riffEnd) riffEnd = fileSize;
+            }
         } else if (id == "JUNK") {
             // Filler that runs past the end of the file is as damaged as any other chunk that does.
             if (size > (pos <= fileSize ? fileSize - pos : 0) + 1) faulty = true;
