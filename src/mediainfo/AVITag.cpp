@@ -102,12 +102,7 @@ int ReadTags(avitag::FileReader& file, TINFO_tags& tags) {
                 break;
             }
             pos += 4;
-            if (ByteView(hdr, 12).matches(8, "movi") && size >= 4) {
-                pos += size - 4;
-                // A movie list that runs past the RIFF size proves that size wrong: the form then
-                // ends with the file, as the writer takes it.
-                if (pos > riffEnd) riffEnd = fileSize;
-            }
+            if (ByteView(hdr, 12).matches(8, "movi") && size >= 4) pos += size - 4;
         } else if (id == "JUNK") {
             // Filler that runs past the end of the file is as damaged as any other chunk that does.
             if (size > (pos <= fileSize ? fileSize - pos : 0) + 1) faulty = true;
@@ -128,6 +123,9 @@ int ReadTags(avitag::FileReader& file, TINFO_tags& tags) {
                 faulty = true;
             }
         }
+        // A chunk that runs past the RIFF size (the movie list of a muxer that never came back to
+        // that size) proves the size wrong: the form then ends with the file, as the writer takes it.
+        if (pos > riffEnd) riffEnd = fileSize;
     }
     return faulty ? itBadStructure : itOk;
 }

@@ -175,20 +175,23 @@ TEST(AVITagWrite, ItemsAreZeroTerminatedAndPaddedToEvenSizes) {
     EXPECT_TRUE(ParseAvi(path).valid);
 }
 
-// A RIFF size that ends inside the movie list is stale (a muxer that never came back to it): the
-// reader, like the writer, then takes the form to end with the file and finds the items behind the
-// index.
-TEST(AVITagRead, TakesARiffSizeEndingInsideTheMovieListAsWrong) {
+// A RIFF size that ends inside a chunk is stale (a muxer that never came back to it): the reader,
+// like the writer, then takes the form to end with the file and finds the items behind the index.
+TEST(AVITagRead, TakesARiffSizeThatEndsInsideAChunkAsWrong) {
     const std::string path = TempDir() + "/stale.avi";
     Bytes avi = MakeAvi({.afterIndex = {List("INFO", {Chunk("INAM", "Behind")})}});
     WriteFile(path, avi);
     const AviShape shape = ParseAvi(path);
     ASSERT_TRUE(shape.valid) << shape.problem;
-    PutLE32(avi, 4, static_cast<std::uint32_t>(shape.moviPos + 16 - 8));
-    WriteFile(path, avi);
-    TINFO_tags tags;
-    EXPECT_EQ(ReadAviInfoTags(path, tags), itOk);
-    EXPECT_EQ(tags.items[0], "Behind");
+    // Inside the main header (at 24, behind the header list's start) and inside the movie list.
+    for (const std::uint64_t riffEnd : {std::uint64_t{40}, shape.moviPos + 16}) {
+        SCOPED_TRACE(riffEnd);
+        PutLE32(avi, 4, static_cast<std::uint32_t>(riffEnd - 8));
+        WriteFile(path, avi);
+        TINFO_tags tags;
+        EXPECT_EQ(ReadAviInfoTags(path, tags), itOk);
+        EXPECT_EQ(tags.items[0], "Behind");
+    }
 }
 
 struct PlaceCase {
