@@ -4,6 +4,8 @@
 // needs a folder beside the file. The readers with an in-memory entry take the bytes directly.
 #pragma once
 
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <string_view>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -42,7 +45,8 @@ private:
     std::string path_;
 };
 
-// A folder of this process on /dev/shm (else under $TMPDIR or /tmp), removed at exit.
+// A folder of this process on /dev/shm (else under $TMPDIR or /tmp), removed at exit. A crash
+// ends the process without that, so the folders of processes that are gone are removed first.
 inline const std::string& ScratchDir() {
     static const std::string dir = [] {
         std::string base = "/dev/shm";
@@ -50,14 +54,23 @@ inline const std::string& ScratchDir() {
             const char* tmp = std::getenv("TMPDIR");
             base = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
         }
-        std::string pattern = base + "/qv-fuzz-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        static std::string made = pattern;
+        const std::string prefix = "qv-fuzz-";
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(base, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(prefix, 0) != 0) continue;
+            const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+            if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+                std::filesystem::remove_all(entry.path(), ec);
+        }
+        static std::string made = base + "/" + prefix + std::to_string(::getpid());
+        std::filesystem::remove_all(made, ec);
+        if (::mkdir(made.c_str(), 0700) != 0) std::abort();
         std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(made, ec);
+            std::error_code ignored;
+            std::filesystem::remove_all(made, ignored);
         });
-        return pattern;
+        return made;
     }();
     return dir;
 }
