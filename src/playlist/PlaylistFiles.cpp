@@ -1,5 +1,6 @@
 #include "playlist/PlaylistFiles.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -145,11 +146,11 @@ std::vector<std::string> ReadPLS(const std::string& fileName) {
     // One pass over the section instead of three ini look-ups per entry; the first of two equal
     // keys wins, as with the profile functions.
     std::unordered_map<std::string, std::string> values;
-    int lastFile = 0;
+    std::vector<int> fileNumbers; // of the File<n> keys, each once (keys have no leading zeros)
     for (auto& [key, value] : ini::ReadSection(fileName, kPlsSection)) {
         std::string lower = AsciiLower(key);
         if (values.count(lower) != 0) continue;
-        if (int n = PlsFileIndex(lower); n > lastFile) lastFile = n;
+        if (int n = PlsFileIndex(lower); n > 0) fileNumbers.push_back(n);
         value.resize(Utf8CutLength(value, ini::kMaxValueLength));
         values.emplace(std::move(lower), std::move(value));
     }
@@ -160,13 +161,16 @@ std::vector<std::string> ReadPLS(const std::string& fileName) {
     int count = 0;
     if (const std::string* v = find("numberofentries"); v != nullptr && !v->empty())
         count = ini::ProfileInt(*v);
-    // Entries past the last File<n> key have no file, so a huge NumberOfEntries ends there.
-    if (count > lastFile) count = lastFile;
+    // Only the numbers of File<n> keys can give entries, so only they are visited: counting up to
+    // NumberOfEntries would let a few bytes ("NumberOfEntries=2000000000", "File999999999=x") hold
+    // the reader for minutes.
+    std::sort(fileNumbers.begin(), fileNumbers.end());
 
     const std::string dir(DirPart(fileName));
     const std::string defaultTitle(NamePart(fileName));
     std::vector<std::string> entries;
-    for (int n = 1; n <= count; ++n) {
+    for (const int n : fileNumbers) {
+        if (n > count) break;
         const std::string num = std::to_string(n);
         const std::string* file = find("file" + num);
         if (file == nullptr) continue;
