@@ -1,5 +1,6 @@
 #include "mediainfo/AVITag.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -66,7 +67,7 @@ int ReadTags(avitag::FileReader& file, TINFO_tags& tags) {
     std::uint8_t hdr[12];
     if (!file.read(0, hdr, 8)) return itReadError;
     if (!ByteView(hdr, 8).matches(0, "RIFF")) return itNotRiff;
-    const std::uint64_t riffEnd = std::uint64_t(ByteView(hdr, 8).le32(4)) + 8;
+    std::uint64_t riffEnd = std::uint64_t(ByteView(hdr, 8).le32(4)) + 8;
     if (riffEnd > fileSize) return itRiffSizeTooBig;
     if (!file.read(8, hdr, 4)) return itReadError;
     if (!ByteView(hdr, 4).matches(0, "AVI ")) return itNotAvi;
@@ -92,6 +93,8 @@ int ReadTags(avitag::FileReader& file, TINFO_tags& tags) {
             pos += 4;
             if (ByteView(hdr, 12).matches(8, "movi") && size >= 4) pos += size - 4;
         } else if (id == "JUNK") {
+            // Filler that runs past the end of the file is as damaged as any other chunk that does.
+            if (size > (pos <= fileSize ? fileSize - pos : 0) + 1) faulty = true;
             pos += size;
         } else {
             const std::uint64_t left = pos <= fileSize ? fileSize - pos : 0;
@@ -109,6 +112,9 @@ int ReadTags(avitag::FileReader& file, TINFO_tags& tags) {
                 faulty = true;
             }
         }
+        // A chunk that runs past the RIFF size (the movie list of a muxer that never came back to
+        // that size) proves the size wrong: the form then ends with the file, as the writer takes it.
+        if (pos > riffEnd) riffEnd = fileSize;
     }
     return faulty ? itBadStructure : itOk;
 }
@@ -171,13 +177,15 @@ int WriteLocked(const std::string& fileName, int fd, const TINFO_tags& tags) {
     const std::vector<std::uint8_t> info = BuildInfoList(tags);
     std::vector<std::uint8_t> newHead = std::move(head.bytes);
     std::vector<std::uint8_t> newTail = std::move(tail.bytes);
+    // An INFO list behind the index goes in front of damaged bytes kept at the tail's end.
+    const auto infoAt = static_cast<std::ptrdiff_t>(std::min(tail.damagedAt, newTail.size()));
     bool keepHead = newHead.size() > head.moviPos;
     if (!keepHead) {
         std::uint64_t gap = head.moviPos - newHead.size();
         if (!info.empty() && (gap == info.size() || gap >= info.size() + 8)) {
             newHead.insert(newHead.end(), info.begin(), info.end());
         } else if (!info.empty()) {
-            newTail.insert(newTail.end(), info.begin(), info.end());
+            newTail.insert(newTail.begin() + infoAt, info.begin(), info.end());
         }
         gap = head.moviPos - newHead.size();
         if (gap >= 8) {
@@ -189,7 +197,7 @@ int WriteLocked(const std::string& fileName, int fd, const TINFO_tags& tags) {
             keepHead = true;
         }
     } else if (!info.empty()) {
-        newTail.insert(newTail.end(), info.begin(), info.end());
+        newTail.insert(newTail.begin() + infoAt, info.begin(), info.end());
     }
 
     if (followed) {

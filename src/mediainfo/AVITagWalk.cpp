@@ -88,6 +88,7 @@ public:
                 // A chunk that claims more than its region holds: in the header part that is a
                 // damaged file; behind the index the bytes are kept as they are.
                 if (head_) return itBadStructure;
+                if (depth == 0) tailOut->damagedAt = out.size();
                 return file_.copy(off, end - off, out) ? 0 : itReadError;
             }
 

@@ -52,6 +52,9 @@ int CopyHead(FileReader& file, HeadCopy& head);
 struct TailCopy {
     std::vector<std::uint8_t> bytes;
     std::uint64_t resume = 0; // where the rewritten tail starts (after a top-level idx1, if any)
+    // Where in bytes the kept bytes of a top-level chunk that claims more than the tail holds
+    // start: that chunk's size takes in whatever follows it, so nothing new may go behind it.
+    std::size_t damagedAt = SIZE_MAX;
 };
 
 // Walks [from, end): INFO lists and JUNK chunks are dropped, a top-level idx1 moves the resume
