@@ -282,18 +282,48 @@ TEST_F(LauncherRun, AKilledPlayerIsReplacedAndItsEndpointRemoved) {
     EXPECT_EQ(LogLines().at(1), "start -2 0 " + b);
 }
 
+TEST_F(LauncherRun, ABusyPlayerStillGetsTheFilesOfLaunchersWaitingBehindIt) {
+    // Each hand-over takes 1.5 s, far longer than a probe waits: the launchers queued behind the
+    // first cannot have their probes answered, and must hand their files over all the same.
+    std::vector<std::string> env = test::EnvWith({{"XDG_RUNTIME_DIR", runtime_},
+                                                  {"QV_INSTANCE", instance_},
+                                                  {"QV_PLUGIN", QV_STUB_PLAYER},
+                                                  {"QV_STUB_LOG", log_},
+                                                  {"QV_STUB_REPLY_DELAY_MS", "1500"}});
+    pid_t player = Launch({}, {}, &env);
+    players_.push_back(player);
+    ASSERT_TRUE(WaitPlayer()) << Slurp(err_);
+    std::vector<std::string> files;
+    std::vector<pid_t> pids;
+    for (int i = 0; i < 3; ++i) {
+        files.push_back(tmp_.write("busy" + std::to_string(i) + ".mp3"));
+        pids.push_back(Launch({files.back()}, {}, &env));
+    }
+    for (pid_t p : pids)
+        EXPECT_EQ(test::WaitExit(p, kExitMs), 0) << Slurp(err_);
+    EXPECT_EQ(ClosePlayer(player), 0);
+    std::vector<std::string> got;
+    for (const std::string& l : LogLines())
+        if (l.rfind("cmd 500 0 ", 0) == 0) got.push_back(l.substr(10));
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, files);
+}
+
 TEST_F(LauncherRun, AStoppedPlayerMakesTheLauncherGiveUpInsteadOfStartingAnother) {
     std::string b = tmp_.write("b.mp3");
     pid_t player = StartPlayer({});
     ::kill(player, SIGSTOP);
     auto t0 = std::chrono::steady_clock::now();
-    EXPECT_EQ(Run({b}), 1);
+    // A stopped player looks like a busy one: the hand-over waits for its own time-out (30 s).
+    EXPECT_EQ(test::WaitExit(Launch({b}), 45000), 1);
     auto took = std::chrono::steady_clock::now() - t0;
     ::kill(player, SIGCONT);
-    EXPECT_LT(took, std::chrono::seconds(10));
+    EXPECT_LT(took, std::chrono::seconds(40));
     EXPECT_NE(Slurp(err_).find("does not answer"), std::string::npos);
     EXPECT_EQ(ClosePlayer(player), 0);
-    EXPECT_EQ(LogLines().size(), 3u); // start, close, closed: b went nowhere
+    // start, close, closed: b went nowhere, also not once the player ran again (its launcher had
+    // said so).
+    EXPECT_EQ(LogLines().size(), 3u);
 }
 
 TEST_F(LauncherRun, AQuickViewInTheRecordClosesAndAPlayerStartsWithTheFile) {
