@@ -58,6 +58,7 @@ inline pid_t StartProcess(const std::string& program, const std::vector<std::str
 
 // The exit status of pid, or -1 when it did not end in time (it is then killed) or was killed.
 inline int WaitExit(pid_t pid, int timeoutMs) {
+    if (pid <= 0) return -1; // never a process group, never every process
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         int st = 0;
