@@ -41,6 +41,10 @@ public:
         static int argc = 1;
         static char name[] = "Quorvista";
         static char* argv[] = {name, nullptr};
+        // The windows paint with the raster engine and the video sink brings its own OpenGL:
+        // Qt's OpenGL surfaces would only load the desktop's OpenGL stack (some 50 MiB of it
+        // under a software renderer) for nothing.
+        QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
         own_ = std::make_unique<QApplication>(argc, argv);
         // The player's own loop decides when it ends, not the last window that closes.
         QApplication::setQuitOnLastWindowClosed(false);

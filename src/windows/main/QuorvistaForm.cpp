@@ -21,6 +21,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -165,6 +166,14 @@ void ZIDezeZeva::CreateEngine(bool nullAudio) {
     auto engine = std::make_unique<TMediaEngine>(winId(), w_.VideoSurface->winId());
     engine->SetSlotCount(2);
     engine->ForceNullAudio = nullAudio;
+    if (trace_) {
+        // On the streaming thread: only the first buffer of the process is told, as it comes.
+        engine->OnPCMData = [](const std::uint8_t*, std::uint32_t, std::uint8_t, std::uint32_t, std::uint8_t, int,
+                               std::uint32_t) {
+            static std::atomic_flag told = ATOMIC_FLAG_INIT;
+            if (!told.test_and_set()) std::fprintf(stderr, "quorvista: first audio buffer\n");
+        };
+    }
     auto adapter = std::make_unique<MediaEngineAdapter>(std::move(engine));
     MediaEngineAdapter* raw = adapter.get();
     SetEngine(std::move(adapter));

@@ -17,7 +17,8 @@
 // Before ConnectInput the window takes no keys and a close request only hides it.
 //
 // QV_TRACE in the environment makes the window report what it plays on standard error, one line
-// per event: "opened <file>", "state <code>", "position <ms>", "request <code> <reply> <file>".
+// per event: "opened <file>", "state <code>", "position <ms>", "request <code> <reply> <file>",
+// "first audio buffer" (once, when the first decoded samples reach the audio output), "closed".
 #pragma once
 
 #include <QMainWindow>
