@@ -275,6 +275,42 @@ TEST_F(StandalonePlayer, ALauncherShowsThePlayerWhichPlaysTakesTheNextFileAndKee
     EXPECT_EQ(WaitEnd(q, 30000), 0);
 }
 
+TEST_F(StandalonePlayer, RestoreStartsAtTheKeptEntryAndPositionAndWithoutAKeptListNothingPlays) {
+    // The kept playlist: three short files and a long one as entry 3.
+    const std::string longFile = test::MakeWithGst(
+        "long-70s.wav", "audiotestsrc freq=330 samplesperbuffer=8000 num-buffers=70 ! "
+                        "audio/x-raw,rate=8000,channels=1 ! audioconvert ! wavenc ! filesink OUT");
+    std::string list;
+    for (int i = 0; i < 3; ++i)
+        list += Media(test::WavFile(), "e" + std::to_string(i) + ".wav") + "|e" + std::to_string(i) + "|2\r\n";
+    const std::string entry3 = Media(longFile, "e3.wav");
+    list += entry3 + "|e3|70\r\n";
+    tmp_.write("home/.local/share/quorvista/quorvista.crv", list);
+
+    TTrace restored;
+    const pid_t p = Launch({"restore", "3", "61500"}, restored);
+    const int opened = restored.WaitExact("opened " + entry3, 30000);
+    ASSERT_GE(opened, 0) << test::Slurp(restored.path);
+    // The first position told is already past the one asked for, and before the end.
+    const int first = restored.WaitLine([](const std::string& l) { return l.rfind("position ", 0) == 0; }, 20000, opened);
+    ASSERT_GE(first, 0);
+    const long at = std::stol(restored.Lines()[static_cast<std::size_t>(first)].substr(9));
+    EXPECT_GE(at, 61500);
+    EXPECT_LT(at, 70000);
+    ASSERT_TRUE(WaitPlayerWnd());
+    EXPECT_EQ(SendPlayerCommand(record_->PlayerWnd(), 10, 0), 1);
+    EXPECT_EQ(WaitEnd(p, 30000), 0);
+
+    // With "auto save/load last playlist" off, a start without a file plays nothing.
+    tmp_.write("home/.config/Palverton/Quorvista.ini", "[PLAYLIST]\nLSTLOAD=0\n");
+    TTrace idle;
+    const pid_t q = Launch({}, idle);
+    ASSERT_TRUE(WaitPlayerWnd());
+    EXPECT_LT(idle.WaitLine([](const std::string& l) { return l.rfind("opened ", 0) == 0; }, 2000), 0);
+    EXPECT_EQ(SendPlayerCommand(record_->PlayerWnd(), 10, 0), 1);
+    EXPECT_EQ(WaitEnd(q, 30000), 0);
+}
+
 TEST_F(StandalonePlayer, TwentyLaunchersAtOnceGiveOnePlayerThatGetsEveryFileOnce) {
     // Without fades each hand-over is an open: the subject here is the channel and the start lock,
     // and twenty cross-fades in a row would take most of a sender's time-out under the sanitizers.
