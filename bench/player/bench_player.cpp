@@ -125,7 +125,8 @@ struct TSeries {
         std::vector<double> s = ms;
         std::sort(s.begin(), s.end());
         char line[160];
-        std::snprintf(line, sizeof line, "median %7.1f ms   min %7.1f   max %7.1f", s[s.size() / 2], s.front(), s.back());
+        std::snprintf(line, sizeof line, "median %7.1f ms   min %7.1f   max %7.1f", s[s.size() / 2],
+                      s.front(), s.back());
         std::string out = line;
         if (!rss.empty()) {
             std::vector<long> r = rss;
@@ -145,7 +146,8 @@ public:
         const auto t0 = Clock::now();
         TChild c = Spawn({launcher_, file_}, true);
         Clock::time_point first;
-        if (c.pid <= 0 || !WaitMarker(c, "quorvista: first audio buffer", 30000, first)) return Fail(c, "QVcontrol");
+        if (c.pid <= 0 || !WaitMarker(c, "quorvista: first audio buffer", 30000, first))
+            return Fail(c, "QVcontrol");
         Drain(c.out);
         series.ms.push_back(Ms(first - t0));
         std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -250,10 +252,11 @@ int main(int argc, char** argv) {
 
     if (file.empty()) {
         file = dir + "/song.mp3";
-        const std::string make = "gst-launch-1.0 -q audiotestsrc freq=440 samplesperbuffer=4410 num-buffers=100 ! "
-                                 "audio/x-raw,rate=44100,channels=2 ! audioconvert ! lamemp3enc target=bitrate "
-                                 "bitrate=192 ! id3v2mux ! filesink location=\"" +
-                                 file + "\" > /dev/null 2>&1";
+        const std::string make =
+            "gst-launch-1.0 -q audiotestsrc freq=440 samplesperbuffer=4410 num-buffers=100 ! "
+            "audio/x-raw,rate=44100,channels=2 ! audioconvert ! lamemp3enc target=bitrate "
+            "bitrate=192 ! id3v2mux ! filesink location=\"" +
+            file + "\" > /dev/null 2>&1";
         if (std::system(make.c_str()) != 0) {
             std::fprintf(stderr, "bench_player: gst-launch-1.0 cannot make %s\n", file.c_str());
             return 1;
@@ -271,14 +274,16 @@ int main(int argc, char** argv) {
     TSeries handFaded, handPlain;
     const int rounds = std::max(runs, 5);
     if (!bench.HandOffs({copy, file}, rounds, handFaded)) return 1;
-    WriteFile(dir + "/config/Palverton/Quorvista.ini", "[ENGINE]\nM_STARTFADE=0\nM_STOPFADE=0\nM_SEEKFADE=0\n");
+    WriteFile(dir + "/config/Palverton/Quorvista.ini",
+              "[ENGINE]\nM_STARTFADE=0\nM_STOPFADE=0\nM_SEEKFADE=0\n");
     if (!bench.HandOffs({copy, file}, rounds, handPlain)) return 1;
 
     std::printf("file: %s\n", file.c_str());
     std::printf("start to the first audio buffer (%d runs each)\n", runs);
     std::printf("  QVcontrol FILE (Quorvista)       %s\n", ours.Summary().c_str());
     std::printf("  mpv --no-config --ao=null FILE   %s\n", mpv.Summary().c_str());
-    std::printf("hand-off of a second QVcontrol to the running player until it replied (%d rounds)\n", rounds);
+    std::printf("hand-off of a second QVcontrol to the running player until it replied (%d rounds)\n",
+                rounds);
     std::printf("  fades on (the default)           %s\n", handFaded.Summary().c_str());
     std::printf("  fades off                        %s\n", handPlain.Summary().c_str());
     std::system(("rm -rf '" + dir + "'").c_str());

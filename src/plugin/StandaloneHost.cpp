@@ -31,8 +31,8 @@ void TStandaloneHost::ReleaseLister(int viewMode) {
     const TSendResult r =
         SendFrame(viewer, TCommandFrame{TFrameType::ListerOp, viewMode, 0, {}}, kViewerTimeoutMs);
     // Closed, shown again, or gone: the record no longer names a hidden viewer.
-    if (viewMode == 0 || (r.status == TSendStatus::Replied && r.reply != 0) || r.status == TSendStatus::NoEndpoint ||
-        r.status == TSendStatus::Stale)
+    if (viewMode == 0 || (r.status == TSendStatus::Replied && r.reply != 0) ||
+        r.status == TSendStatus::NoEndpoint || r.status == TSendStatus::Stale)
         record_->ClearListerWnd(viewer);
 }
 

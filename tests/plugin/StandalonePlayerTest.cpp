@@ -42,7 +42,8 @@ public:
         posix_spawn_file_actions_adddup2(&acts, out[1], 1);
         posix_spawn_file_actions_addclose(&acts, out[0]);
         const char* argv[] = {"dbus-daemon", "--session", "--nofork", "--print-address=1", nullptr};
-        const int spawned = ::posix_spawnp(&pid_, "dbus-daemon", &acts, nullptr, const_cast<char**>(argv), environ);
+        const int spawned =
+            ::posix_spawnp(&pid_, "dbus-daemon", &acts, nullptr, const_cast<char**>(argv), environ);
         posix_spawn_file_actions_destroy(&acts);
         ::close(out[1]);
         if (spawned != 0) {
@@ -206,14 +207,16 @@ protected:
 
     static std::string SongFile() {
         // 6 s of a tone: long enough to be heard playing, with a length the parser has to guess.
-        return test::MakeWithGst("song-6s.mp3", "audiotestsrc freq=440 samplesperbuffer=4410 num-buffers=60 ! "
-                                                "audio/x-raw,rate=44100,channels=2 ! audioconvert ! "
-                                                "lamemp3enc target=bitrate cbr=true bitrate=128 ! filesink OUT");
+        return test::MakeWithGst("song-6s.mp3",
+                                 "audiotestsrc freq=440 samplesperbuffer=4410 num-buffers=60 ! "
+                                 "audio/x-raw,rate=44100,channels=2 ! audioconvert ! "
+                                 "lamemp3enc target=bitrate cbr=true bitrate=128 ! filesink OUT");
     }
     static std::string OggFile() {
-        return test::MakeWithGst("song-6s.ogg", "audiotestsrc freq=660 samplesperbuffer=4410 num-buffers=60 ! "
-                                                "audio/x-raw,rate=44100,channels=2 ! audioconvert ! vorbisenc ! "
-                                                "oggmux ! filesink OUT");
+        return test::MakeWithGst("song-6s.ogg",
+                                 "audiotestsrc freq=660 samplesperbuffer=4410 num-buffers=60 ! "
+                                 "audio/x-raw,rate=44100,channels=2 ! audioconvert ! vorbisenc ! "
+                                 "oggmux ! filesink OUT");
     }
 
     static test::TXvfbServer* xvfb_;
@@ -282,7 +285,8 @@ TEST_F(StandalonePlayer, RestoreStartsAtTheKeptEntryAndPositionAndWithoutAKeptLi
                         "audio/x-raw,rate=8000,channels=1 ! audioconvert ! wavenc ! filesink OUT");
     std::string list;
     for (int i = 0; i < 3; ++i)
-        list += Media(test::WavFile(), "e" + std::to_string(i) + ".wav") + "|e" + std::to_string(i) + "|2\r\n";
+        list +=
+            Media(test::WavFile(), "e" + std::to_string(i) + ".wav") + "|e" + std::to_string(i) + "|2\r\n";
     const std::string entry3 = Media(longFile, "e3.wav");
     list += entry3 + "|e3|70\r\n";
     tmp_.write("home/.local/share/quorvista/quorvista.crv", list);
@@ -292,7 +296,8 @@ TEST_F(StandalonePlayer, RestoreStartsAtTheKeptEntryAndPositionAndWithoutAKeptLi
     const int opened = restored.WaitExact("opened " + entry3, 30000);
     ASSERT_GE(opened, 0) << test::Slurp(restored.path);
     // The first position told is already past the one asked for, and before the end.
-    const int first = restored.WaitLine([](const std::string& l) { return l.rfind("position ", 0) == 0; }, 20000, opened);
+    const int first =
+        restored.WaitLine([](const std::string& l) { return l.rfind("position ", 0) == 0; }, 20000, opened);
     ASSERT_GE(first, 0);
     const long at = std::stol(restored.Lines()[static_cast<std::size_t>(first)].substr(9));
     EXPECT_GE(at, 61500);
@@ -314,7 +319,8 @@ TEST_F(StandalonePlayer, RestoreStartsAtTheKeptEntryAndPositionAndWithoutAKeptLi
 TEST_F(StandalonePlayer, TwentyLaunchersAtOnceGiveOnePlayerThatGetsEveryFileOnce) {
     // Without fades each hand-over is an open: the subject here is the channel and the start lock,
     // and twenty cross-fades in a row would take most of a sender's time-out under the sanitizers.
-    tmp_.write("home/.config/Palverton/Quorvista.ini", "[ENGINE]\nM_STARTFADE=0\nM_STOPFADE=0\nM_SEEKFADE=0\n");
+    tmp_.write("home/.config/Palverton/Quorvista.ini",
+               "[ENGINE]\nM_STARTFADE=0\nM_STOPFADE=0\nM_SEEKFADE=0\n");
     std::vector<std::string> files;
     for (int i = 0; i < 20; ++i)
         files.push_back(Media(test::WavFile(), "f" + std::to_string(i) + ".wav"));

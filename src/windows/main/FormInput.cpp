@@ -88,7 +88,8 @@ bool TFormInput::KeyPress(QObject* watched, QKeyEvent& event) {
         return IsDroppedShortcutKey(vk.Key);
     }
     if (tagField || !hooks_.KeysConnected || !hooks_.KeysConnected()) return false;
-    return MatchKeyCommand(vk.Key, vk.Shift, [this](int code, int param) { return hooks_.Exec(code, param); });
+    return MatchKeyCommand(vk.Key, vk.Shift,
+                           [this](int code, int param) { return hooks_.Exec(code, param); });
 }
 
 bool TFormInput::Wheel(QWheelEvent& event) {

@@ -39,7 +39,7 @@ namespace qv {
 class TFormInput final : public QObject {
 public:
     struct THooks {
-        std::function<bool()> KeysConnected;                     // the window takes keys
+        std::function<bool()> KeysConnected;                      // the window takes keys
         std::function<QAction*(std::uint16_t shortcut)> MenuItem; // a reachable item with it
         std::function<void(QAction* item)> RunMenuItem;
         std::function<bool()> TagFieldFocused; // the tag editor is shown and a field has the focus

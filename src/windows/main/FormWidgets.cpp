@@ -48,7 +48,8 @@ template <typename W> W* Named(W* widget, const char* name, int tag = 0) {
     return widget;
 }
 
-QToolButton* ToolButton(QToolBar* bar, const char* name, int tag, QStyle::StandardPixmap icon, bool checkable) {
+QToolButton* ToolButton(QToolBar* bar, const char* name, int tag, QStyle::StandardPixmap icon,
+                        bool checkable) {
     auto* b = Named(new QToolButton(bar), name, tag);
     b->setIcon(bar->style()->standardIcon(icon));
     b->setCheckable(checkable);

@@ -76,7 +76,9 @@ struct TFormWidgets {
 
     // The four tool-mode buttons in Tag order (1..4) and the list tool bar's buttons.
     QList<QToolButton*> ToolModeButtons() const { return {tbt_List, tbt_Infos, tbt_DsInfos, tbt_EditTag}; }
-    QList<QToolButton*> ListButtons() const { return {tbt_ListSave, tbt_ListSaveAs, tbt_ListAddDir, tbt_ListChck}; }
+    QList<QToolButton*> ListButtons() const {
+        return {tbt_ListSave, tbt_ListSaveAs, tbt_ListAddDir, tbt_ListChck};
+    }
 };
 
 // Builds the central area and the status bar of form (the remote panel is created empty).

@@ -80,13 +80,15 @@ void TMainDialogs::RunScreenshot(const std::string& fileName, std::int32_t posit
     if (view) RunModal(*view);
 }
 
-void TMainDialogs::RunStreams(std::vector<TStreamState>& streams, int streamCount, const std::string& streamKey) {
+void TMainDialogs::RunStreams(std::vector<TStreamState>& streams, int streamCount,
+                              const std::string& streamKey) {
     if (!StreamsDialog) return;
     TScope scope(*this);
     StreamsDialog(*this, owner_, streams, streamCount, streamKey);
 }
 
-std::optional<TFileChoice> TMainDialogs::ChooseMediaFile(const std::string& folder, std::int32_t filterIndex) {
+std::optional<TFileChoice> TMainDialogs::ChooseMediaFile(const std::string& folder,
+                                                         std::int32_t filterIndex) {
     TScope scope(*this);
     std::string name;
     int index = filterIndex;
@@ -94,7 +96,8 @@ std::optional<TFileChoice> TMainDialogs::ChooseMediaFile(const std::string& fold
     return TFileChoice{name, index};
 }
 
-std::optional<TFileChoice> TMainDialogs::ChoosePlaylistName(const std::string& folder, std::int32_t filterIndex,
+std::optional<TFileChoice> TMainDialogs::ChoosePlaylistName(const std::string& folder,
+                                                            std::int32_t filterIndex,
                                                             const std::string& currentName) {
     TScope scope(*this);
     std::string name(NamePart(currentName));
@@ -103,8 +106,7 @@ std::optional<TFileChoice> TMainDialogs::ChoosePlaylistName(const std::string& f
     std::string filter(TVXList::SaveFilter);
     std::replace(filter.begin(), filter.end(), '|', '\0');
     filter.append(2, '\0');
-    if (!Dialogs().SaveFileDialog(&owner_, filter, "crv", name, folder, index))
-        return std::nullopt;
+    if (!Dialogs().SaveFileDialog(&owner_, filter, "crv", name, folder, index)) return std::nullopt;
     return TFileChoice{name, index};
 }
 

@@ -33,7 +33,8 @@ public:
 
     std::optional<std::uint16_t> RunSettings() override;
     void RunScreenshot(const std::string& fileName, std::int32_t positionMs) override;
-    void RunStreams(std::vector<TStreamState>& streams, int streamCount, const std::string& streamKey) override;
+    void RunStreams(std::vector<TStreamState>& streams, int streamCount,
+                    const std::string& streamKey) override;
     std::optional<TFileChoice> ChooseMediaFile(const std::string& folder, std::int32_t filterIndex) override;
     std::optional<TFileChoice> ChoosePlaylistName(const std::string& folder, std::int32_t filterIndex,
                                                   const std::string& currentName) override;
@@ -48,8 +49,8 @@ public:
     // groups on OK.
     std::function<std::optional<std::uint16_t>(TMainDialogs& dialogs, QWidget& owner)> SettingsDialog;
     // The streams dialog over the current file's streams.
-    std::function<void(TMainDialogs& dialogs, QWidget& owner, std::vector<TStreamState>& streams, int streamCount,
-                       const std::string& streamKey)>
+    std::function<void(TMainDialogs& dialogs, QWidget& owner, std::vector<TStreamState>& streams,
+                       int streamCount, const std::string& streamKey)>
         StreamsDialog;
     // After a dialog the player window takes the focus again (unless it is closing).
     std::function<void()> AfterModal;

@@ -100,8 +100,8 @@ constexpr TMenuDef kMenus[] = {
 };
 
 // Command items that show a check mark.
-constexpr std::array<std::string_view, 9> kCheckable = {"mRemShow",  "mFullScreen", "mTopMost",
-                                                        "mPlayList", "mInfos",      "mDsInfos",
+constexpr std::array<std::string_view, 9> kCheckable = {"mRemShow",  "mFullScreen",  "mTopMost",
+                                                        "mPlayList", "mInfos",       "mDsInfos",
                                                         "mTagEdit",  "mpFullScreen", "mpTopMost"};
 
 bool Checkable(std::string_view name, K kind) {
@@ -247,17 +247,20 @@ void TMainMenus::ApplyShortcuts() {
 QMenu* TMainMenus::TopMenuOf(const QAction* item) const {
     const QAction* a = item;
     for (;;) {
-        auto it = std::find_if(entries_.begin(), entries_.end(), [a](const TEntry& e) { return e.Action == a; });
+        auto it =
+            std::find_if(entries_.begin(), entries_.end(), [a](const TEntry& e) { return e.Action == a; });
         if (it == entries_.end()) return nullptr;
         if (!it->Parent) return qobject_cast<QMenu*>(a->menu()); // a header of the menu bar
-        if (std::find(menus_.begin(), menus_.begin() + 3, it->Parent) != menus_.begin() + 3) return it->Parent;
+        if (std::find(menus_.begin(), menus_.begin() + 3, it->Parent) != menus_.begin() + 3)
+            return it->Parent;
         a = it->Parent->menuAction();
     }
 }
 
 QAction* TMainMenus::FindShortcutIn(const QMenu* top, std::uint16_t value) const {
     for (const TEntry& e : entries_)
-        if (CarriesShortcut(e.Action) && CommandShortCut(TagOf(e.Action)) == value && TopMenuOf(e.Action) == top)
+        if (CarriesShortcut(e.Action) && CommandShortCut(TagOf(e.Action)) == value &&
+            TopMenuOf(e.Action) == top)
             return e.Action;
     return nullptr;
 }
@@ -273,7 +276,8 @@ bool TMainMenus::Reachable(const QAction* item) const {
     const QAction* a = item;
     while (a) {
         if (!a->isEnabled() || !a->isVisible()) return false;
-        auto it = std::find_if(entries_.begin(), entries_.end(), [a](const TEntry& e) { return e.Action == a; });
+        auto it =
+            std::find_if(entries_.begin(), entries_.end(), [a](const TEntry& e) { return e.Action == a; });
         a = it != entries_.end() && it->Parent ? it->Parent->menuAction() : nullptr;
     }
     return true;
@@ -294,8 +298,9 @@ void TMainMenus::Apply(const TMenuStates& states) {
 
 void TMainMenus::Clear(QMenu* menu) {
     for (QAction* a : menu->actions()) {
-        entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [a](const TEntry& e) { return e.Action == a; }),
-                       entries_.end());
+        entries_.erase(
+            std::remove_if(entries_.begin(), entries_.end(), [a](const TEntry& e) { return e.Action == a; }),
+            entries_.end());
         menu->removeAction(a);
         // The item may be the one whose click is running now.
         a->deleteLater();

@@ -2,11 +2,11 @@
 
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -168,8 +168,8 @@ void ZIDezeZeva::CreateEngine(bool nullAudio) {
     engine->ForceNullAudio = nullAudio;
     if (trace_) {
         // On the streaming thread: only the first buffer of the process is told, as it comes.
-        engine->OnPCMData = [](const std::uint8_t*, std::uint32_t, std::uint8_t, std::uint32_t, std::uint8_t, int,
-                               std::uint32_t) {
+        engine->OnPCMData = [](const std::uint8_t*, std::uint32_t, std::uint8_t, std::uint32_t, std::uint8_t,
+                               int, std::uint32_t) {
             static std::atomic_flag told = ATOMIC_FLAG_INIT;
             if (!told.test_and_set()) std::fprintf(stderr, "quorvista: first audio buffer\n");
         };
@@ -218,7 +218,8 @@ void ZIDezeZeva::ConnectPlayback() {
         ShowStatusTime(false, 0);
         if (trace_ && engine_) Trace("position " + std::to_string(engine_->Position(state_.Slot)));
     });
-    connect(p, &PlaybackControl::seekPercentChanged, this, [this](int percent) { remote_->ShowSeekPercent(percent); });
+    connect(p, &PlaybackControl::seekPercentChanged, this,
+            [this](int percent) { remote_->ShowSeekPercent(percent); });
     connect(p, &PlaybackControl::seekPreview, this, [this](int percent) {
         ShowStatusTime(true, percent);
         remote_->ShowSeekPercent(percent);
@@ -236,7 +237,8 @@ void ZIDezeZeva::ConnectPlayback() {
         // The title line names the file until its information says more.
         const int index = list_.IndexOfPath(name.toStdString());
         const std::string title = index >= 0 ? list_.TitleAt(index) : std::string();
-        remote_->SetTitle(QString::fromStdString(title.empty() ? std::string(NamePart(name.toStdString())) : title));
+        remote_->SetTitle(
+            QString::fromStdString(title.empty() ? std::string(NamePart(name.toStdString())) : title));
         Trace("opened " + name.toStdString());
     });
     connect(p, &PlaybackControl::streamsChanged, this, [this] { StreamsChanged(); });
@@ -506,16 +508,18 @@ void ZIDezeZeva::ShowStatusTime(bool preview, int percent) {
         return;
     }
     const std::int64_t duration = engine_->Duration(state_.Slot);
-    const std::int64_t position =
-        preview ? std::llround(static_cast<double>(duration) / 100.0 * percent) : engine_->Position(state_.Slot);
+    const std::int64_t position = preview ? std::llround(static_cast<double>(duration) / 100.0 * percent)
+                                          : engine_->Position(state_.Slot);
     const QString elapsed = QString::fromStdString(FormatTimeText(position, duration, false, true));
     w_.TimePanel->setText(elapsed);
-    remote_->ShowTime(preview ? elapsed
-                              : QString::fromStdString(FormatTimeText(position, duration, ProcessSettings.TimeMode, true)));
+    remote_->ShowTime(
+        preview ? elapsed
+                : QString::fromStdString(FormatTimeText(position, duration, ProcessSettings.TimeMode, true)));
 }
 
 void ZIDezeZeva::ShowVolume() {
-    const QString text = Text(2000) + QLatin1Char(' ') + QString::number(ProcessSettings.Volume) + QLatin1Char('%');
+    const QString text =
+        Text(2000) + QLatin1Char(' ') + QString::number(ProcessSettings.Volume) + QLatin1Char('%');
     w_.VolumePanel->setText(text);
     remote_->ShowVolume(ProcessSettings.Volume);
     remote_->VolTrack->setAccessibleDescription(text);
@@ -584,7 +588,8 @@ std::optional<TWindowRect> ZIDezeZeva::WindowRect() const {
 }
 
 bool ZIDezeZeva::NormalOnScreen() const {
-    return isVisible() && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    return isVisible() &&
+           !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
 void ZIDezeZeva::closeEvent(QCloseEvent* event) {

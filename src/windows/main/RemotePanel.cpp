@@ -27,8 +27,8 @@ enum TRemoteImage : int {
 };
 
 constexpr QStyle::StandardPixmap kImages[] = {
-    QStyle::SP_DialogOpenButton, QStyle::SP_MediaStop,        QStyle::SP_MediaPlay,
-    QStyle::SP_MediaPause,       QStyle::SP_MediaVolume,      QStyle::SP_MediaVolumeMuted,
+    QStyle::SP_DialogOpenButton, QStyle::SP_MediaStop,          QStyle::SP_MediaPlay,
+    QStyle::SP_MediaPause,       QStyle::SP_MediaVolume,        QStyle::SP_MediaVolumeMuted,
     QStyle::SP_DesktopIcon,      QStyle::SP_FileDialogListView, QStyle::SP_TitleBarShadeButton,
 };
 

@@ -226,11 +226,14 @@ TEST_F(FormTest, KeysReachTheirCommandsThroughTheMenusAndTheKeyTable) {
         Qt::KeyboardModifiers mods;
         std::function<bool()> done;
     } cases[] = {
-        {"keypad plus: volume up", Qt::Key_Plus, Qt::KeypadModifier, [] { return ProcessSettings.Volume == 81; }},
-        {"keypad minus: volume down", Qt::Key_Minus, Qt::KeypadModifier, [] { return ProcessSettings.Volume == 80; }},
+        {"keypad plus: volume up", Qt::Key_Plus, Qt::KeypadModifier,
+         [] { return ProcessSettings.Volume == 81; }},
+        {"keypad minus: volume down", Qt::Key_Minus, Qt::KeypadModifier,
+         [] { return ProcessSettings.Volume == 80; }},
         {"M: mute", Qt::Key_M, Qt::NoModifier, [this] { return form->State().Streams[0].Muted; }},
         {"Ctrl+O: the open dialog", Qt::Key_O, Qt::ControlModifier, [this] { return shell.opens == 1; }},
-        {"Ctrl+T: stay on top", Qt::Key_T, Qt::ControlModifier, [this] { return form->Layout().IsStayOnTop(); }},
+        {"Ctrl+T: stay on top", Qt::Key_T, Qt::ControlModifier,
+         [this] { return form->Layout().IsStayOnTop(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -331,8 +334,8 @@ TEST_F(FormTest, TheWheelAndMousePressesOnTheVideo) {
         QApplication::sendEvent(video, &e);
     };
     const auto wheel = [](QWidget* w, int delta, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QWheelEvent e(QPointF(5, 5), QPointF(w->mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
-                      Qt::NoScrollPhase, false);
+        QWheelEvent e(QPointF(5, 5), QPointF(w->mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, mods, Qt::NoScrollPhase, false);
         QApplication::sendEvent(w, &e);
     };
 
@@ -383,8 +386,7 @@ TEST_F(FormTest, RequestsAreServedWhileADialogRunsAndACloseEndsTheDialog) {
     const std::string endpoint = server->Path();
     ZIDezeZeva* window = form.get();
     form->AttachEndpoint(std::make_unique<TCommandEndpoint>(
-        std::move(server),
-        [window](std::int32_t code, std::int32_t param, const std::string& file) {
+        std::move(server), [window](std::int32_t code, std::int32_t param, const std::string& file) {
             return window->ExecCommand(code, param, file);
         }));
 
@@ -393,17 +395,20 @@ TEST_F(FormTest, RequestsAreServedWhileADialogRunsAndACloseEndsTheDialog) {
         return std::async(std::launch::async, [=] { return SendPlayerCommand(id, code, param); });
     };
     auto volume = send(cmVolume, 5);
-    ASSERT_TRUE(WaitFor([&] { return volume.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 5000));
+    ASSERT_TRUE(
+        WaitFor([&] { return volume.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 5000));
     EXPECT_EQ(volume.get(), 1);
     EXPECT_EQ(ProcessSettings.Volume, 85);
     auto bogus = send(21, 0);
-    ASSERT_TRUE(WaitFor([&] { return bogus.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 5000));
+    ASSERT_TRUE(
+        WaitFor([&] { return bogus.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 5000));
     EXPECT_EQ(bogus.get(), 0);
 
     // A settings dialog runs; another process changes the volume, then closes the player.
     std::vector<std::int32_t> replies;
     bool dialogEnded = false;
-    form->DialogRunner().SettingsDialog = [&](TMainDialogs& dialogs, QWidget& owner) -> std::optional<std::uint16_t> {
+    form->DialogRunner().SettingsDialog = [&](TMainDialogs& dialogs,
+                                              QWidget& owner) -> std::optional<std::uint16_t> {
         QDialog dialog(&owner);
         auto during = std::async(std::launch::async, [id] {
             std::vector<std::int32_t> r;
@@ -427,7 +432,8 @@ TEST_F(FormTest, RequestsAreServedWhileADialogRunsAndACloseEndsTheDialog) {
 }
 
 TEST_F(FormTest, TheLanguageMenuListsTheLanguageFileAndAChoiceRecaptionsTheWindow) {
-    WriteFileAtomic(LanguageFile, "[English]\n11=Open\n[Deutsch]\n11=\xC3\x96" "ffnen\n1100=Da&tei\n");
+    WriteFileAtomic(LanguageFile, "[English]\n11=Open\n[Deutsch]\n11=\xC3\x96"
+                                  "ffnen\n1100=Da&tei\n");
     Start();
     QMenu* languages = form->Menus().Menu("mlanguage");
     ASSERT_EQ(languages->actions().size(), 2);
@@ -438,25 +444,28 @@ TEST_F(FormTest, TheLanguageMenuListsTheLanguageFileAndAChoiceRecaptionsTheWindo
     EXPECT_EQ(Stored(keys::LANGUAGE), "Deutsch");
     deutsch = form->Menus().Item("Deutsch");
     ASSERT_TRUE(deutsch);
-    EXPECT_TRUE(form->Menus().Item("mOpen")->text().startsWith(QString::fromUtf8("\xC3\x96" "ffnen\tCTRL+O")))
+    EXPECT_TRUE(form->Menus().Item("mOpen")->text().startsWith(QString::fromUtf8("\xC3\x96"
+                                                                                 "ffnen\tCTRL+O")))
         << form->Menus().Item("mOpen")->text().toStdString();
     EXPECT_EQ(form->Menus().Item("mFile")->text(), "Da&&tei"); // an "&" of the text is no accelerator
-    form->UpdateMenu(form->Menus().Menu("mView")); // as when the menu opens
+    form->UpdateMenu(form->Menus().Menu("mView"));             // as when the menu opens
     EXPECT_TRUE(deutsch->isChecked());
     EXPECT_FALSE(form->Menus().Item("English")->isChecked());
 }
 
 TEST_F(FormTest, EveryControlHasANameToBeRead) {
     Start();
-    const char* controls[] = {"bt_Open",  "bt_Stop",          "bt_PlayPause", "bt_Mute",       "bt_Shot",
-                              "bt_PlayList", "bt_ControlState", "bt_ControlState2", "PosTrack", "VolTrack",
-                              "tbt_List", "tbt_Infos",        "tbt_DsInfos",  "tbt_EditTag",   "tbt_ListSave",
-                              "tbt_ListSaveAs", "tbt_ListAddDir", "tbt_ListChck", "aPlayListBox", "treeInfo",
-                              "chkExpand", "btAviTagSave",    "DisplayPanel", "VolumePanel",   "TimePanel"};
+    const char* controls[] = {
+        "bt_Open",        "bt_Stop",         "bt_PlayPause",     "bt_Mute",      "bt_Shot",
+        "bt_PlayList",    "bt_ControlState", "bt_ControlState2", "PosTrack",     "VolTrack",
+        "tbt_List",       "tbt_Infos",       "tbt_DsInfos",      "tbt_EditTag",  "tbt_ListSave",
+        "tbt_ListSaveAs", "tbt_ListAddDir",  "tbt_ListChck",     "aPlayListBox", "treeInfo",
+        "chkExpand",      "btAviTagSave",    "DisplayPanel",     "VolumePanel",  "TimePanel"};
     for (const char* name : controls) {
         QWidget* w = Find<QWidget>(name);
         ASSERT_TRUE(w) << name;
-        const QString spoken = w->accessibleName().isEmpty() ? w->property("text").toString() : w->accessibleName();
+        const QString spoken =
+            w->accessibleName().isEmpty() ? w->property("text").toString() : w->accessibleName();
         EXPECT_FALSE(spoken.trimmed().isEmpty()) << name;
     }
     for (QAction* a : form->findChildren<QAction*>()) {
