@@ -2,12 +2,18 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QSocketNotifier>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "config/Language.h"
 #include "config/Settings.h"
@@ -56,6 +62,7 @@ public:
     TAppHolder& operator=(const TAppHolder&) = delete;
 
     bool Widgets() const { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+    bool Owned() const { return own_ != nullptr; }
 
 private:
     std::unique_ptr<QApplication> own_;
@@ -65,6 +72,52 @@ void RestoreWindowRect(ZIDezeZeva& form) {
     form.move(ReadInt(keys::INT_SZ_X, form.x()), ReadInt(keys::INT_SZ_Y, form.y()));
     form.resize(ReadInt(keys::INT_SZ_W, form.width()), ReadInt(keys::INT_SZ_H, form.height()));
 }
+
+// While the player runs in a process of its own, a terminal's Ctrl+C, a kill or the end of the
+// session close it as Exit does, so that it keeps its playlist and settings. The signal only
+// writes a byte; the window closes from the event loop.
+class TCloseOnSignals {
+public:
+    explicit TCloseOnSignals(std::function<void()> close) : close_(std::move(close)) {
+        if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) return;
+        writeFd_ = fds_[1];
+        struct sigaction sa {};
+        sa.sa_handler = [](int) {
+            const char c = 1;
+            (void)!::write(writeFd_, &c, 1);
+        };
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        for (std::size_t i = 0; i < std::size(kSignals); ++i)
+            ::sigaction(kSignals[i], &sa, &saved_[i]);
+        notifier_ = std::make_unique<QSocketNotifier>(fds_[0], QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
+            char buf[16];
+            while (::read(fds_[0], buf, sizeof buf) > 0) {
+            }
+            if (close_) close_();
+        });
+    }
+    ~TCloseOnSignals() {
+        if (writeFd_ < 0) return;
+        for (std::size_t i = 0; i < std::size(kSignals); ++i)
+            ::sigaction(kSignals[i], &saved_[i], nullptr);
+        notifier_.reset();
+        writeFd_ = -1;
+        ::close(fds_[0]);
+        ::close(fds_[1]);
+    }
+    TCloseOnSignals(const TCloseOnSignals&) = delete;
+    TCloseOnSignals& operator=(const TCloseOnSignals&) = delete;
+
+private:
+    static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+    static inline int writeFd_ = -1;
+    int fds_[2] = {-1, -1};
+    struct sigaction saved_[std::size(kSignals)]{};
+    std::unique_ptr<QSocketNotifier> notifier_;
+    std::function<void()> close_;
+};
 
 void OpenFirstFile(ZIDezeZeva& form, std::int32_t itemIndex, std::int64_t position) {
     TVXList& list = form.List();
@@ -141,6 +194,12 @@ void RunStandalonePlayer(std::int32_t itemIndex, std::int64_t position) {
     if (state.ToolMode != state.DefaultToolMode) form->Layout().SetToolMode(state.DefaultToolMode);
     form->StartupCompleted();
 
+    // Only a process that is the player's own (the launcher's) hands its signals to the player.
+    std::unique_ptr<TCloseOnSignals> closeOnSignals;
+    if (app.Owned()) {
+        ZIDezeZeva* window = form.get();
+        closeOnSignals = std::make_unique<TCloseOnSignals>([window] { window->ExecCommand(cmExit, 0); });
+    }
     if (!form->Closed()) {
         QEventLoop loop;
         form->OnFinished = [&loop] { loop.quit(); };
@@ -150,6 +209,7 @@ void RunStandalonePlayer(std::int32_t itemIndex, std::int64_t position) {
         // The loop also ends when the application is asked to quit: the window closes as on Exit.
         if (!form->Closed()) form->ExecCommand(cmExit, 0);
     }
+    closeOnSignals.reset();
     form.reset();
     SaveUnloadSettings();
 }

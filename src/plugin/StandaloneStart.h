@@ -13,7 +13,8 @@
 //     the launcher's file (or loads it, for a playlist); otherwise the playlist's current entry
 //     plays when a default playlist was loaded.
 //  5. The window is shown and a local event loop runs until it closes (a quit of the application
-//     closes it too); the window is deleted, and the settings kept at the library's end are saved.
+//     closes it too, and so do SIGTERM, SIGINT and SIGHUP when the process is the player's own);
+//     the window is deleted, and the settings kept at the library's end are saved.
 #pragma once
 
 #include <cstdint>

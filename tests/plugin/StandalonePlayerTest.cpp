@@ -363,7 +363,7 @@ TEST_F(StandalonePlayer, TwentyLaunchersAtOnceGiveOnePlayerThatGetsEveryFileOnce
     EXPECT_EQ(WaitEnd(pids[playerIndex], 30000), 0);
 }
 
-TEST_F(StandalonePlayer, AKilledPlayerIsReplacedByTheNextLauncher) {
+TEST_F(StandalonePlayer, AKilledPlayerIsReplacedByTheNextLauncherWhichATerminalsKillCloses) {
     const std::string a = Media(SongFile(), "a.mp3");
     const std::string b = Media(OggFile(), "b.ogg");
     TTrace first;
@@ -381,8 +381,15 @@ TEST_F(StandalonePlayer, AKilledPlayerIsReplacedByTheNextLauncher) {
     ASSERT_GE(opened, 0) << test::Slurp(second.path);
     EXPECT_TRUE(second.WaitPlaying(opened, 500, 20000));
     ASSERT_TRUE(WaitPlayerWnd(dead));
-    EXPECT_EQ(SendPlayerCommand(record_->PlayerWnd(), 10, 0), 1);
+
+    // A terminal's kill closes it as Exit does: the playlist is kept.
+    ASSERT_GT(q, 0);
+    ::kill(q, SIGTERM);
     EXPECT_EQ(WaitEnd(q, 30000), 0);
+    EXPECT_EQ(record_->PlayerWnd(), 0u);
+    const std::vector<std::string> entries = SplitLines(test::Slurp(defaultList_));
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.back().substr(0, b.size() + 1), b + "|");
 }
 
 } // namespace
