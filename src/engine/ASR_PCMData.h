@@ -1,7 +1,8 @@
-// The PCM tap of a slot. Every slot of the full engine owns one callback object; the slot's
-// pipeline calls PcmData from a pad probe on the mixed audio (interleaved S16LE), on the
-// streaming thread, and the object forwards the buffer with its slot number. Nothing here may
-// touch windows: a handler that wants the UI thread must post there itself.
+// The PCM callback of a slot. The full engine makes one for every file it opens while the owner
+// has a PCM handler; the slot's pipeline calls PcmData from a pad probe on the mixed audio
+// (interleaved S16LE), on the streaming thread, and the object forwards the buffer with its slot
+// number. Nothing here may touch windows: a handler that wants the UI thread must post there
+// itself.
 #pragma once
 
 #include <cstdint>

@@ -6,13 +6,10 @@
 #include <string_view>
 
 #include "engine/GstInit.h"
+#include "engine/GstRef.h"
 
 namespace qv {
 namespace {
-
-struct Unref {
-    void operator()(gpointer p) const { g_object_unref(p); }
-};
 
 bool Field(const GstStructure* s, const char* name, int& value) {
     return gst_structure_get_int(s, name, &value);
@@ -141,14 +138,14 @@ bool TDiscovererDetector::Open(const std::string& fileName) {
         g_clear_error(&err);
         return false;
     }
-    std::unique_ptr<GstDiscoverer, Unref> disc(
+    const auto disc = TGstRef<GstDiscoverer>::Adopt(
         gst_discoverer_new(static_cast<GstClockTime>(timeoutSeconds_) * GST_SECOND, &err));
     g_clear_error(&err);
     if (!disc) {
         g_free(uri);
         return false;
     }
-    std::unique_ptr<GstDiscovererInfo, Unref> info(gst_discoverer_discover_uri(disc.get(), uri, &err));
+    const auto info = TGstRef<GstDiscovererInfo>::Adopt(gst_discoverer_discover_uri(disc.get(), uri, &err));
     g_free(uri);
     g_clear_error(&err);
     if (!info) return false;
@@ -165,12 +162,11 @@ bool TDiscovererDetector::Open(const std::string& fileName) {
             gst_discoverer_stream_info_unref(next);
             continue;
         }
-        GstCaps* caps = gst_discoverer_stream_info_get_caps(s);
+        const auto caps = TGstRef<GstCaps>::Adopt(gst_discoverer_stream_info_get_caps(s));
         const GstStructure* st =
-            caps && gst_caps_get_size(caps) > 0 ? gst_caps_get_structure(caps, 0) : nullptr;
+            caps && gst_caps_get_size(caps.get()) > 0 ? gst_caps_get_structure(caps.get(), 0) : nullptr;
         // MIDI events are no stream the player can describe; the collector's MIDI rule does.
         if (!st || !IsMidi(gst_structure_get_name(st))) streams_.push_back(Describe(s, st));
-        if (caps) gst_caps_unref(caps);
     }
     gst_discoverer_stream_info_list_free(list);
     const GstClockTime d = gst_discoverer_info_get_duration(info.get());

@@ -50,4 +50,25 @@ int FadeStepForPeriod(int period) {
     return static_cast<int>(std::clamp<std::int64_t>(RoundHalfEven(6000.0 / period), 1, 99));
 }
 
+std::vector<int> FadeDownLevels(int from, int step) {
+    step = std::max(step, 1);
+    std::vector<int> levels{from};
+    for (int level = from; level >= kLevelFloor;) {
+        level -= step;
+        levels.push_back(level);
+    }
+    return levels;
+}
+
+std::vector<int> FadeUpLevels(int target, int step) {
+    step = std::max(step, 1);
+    std::vector<int> levels{kLevelFloor};
+    for (int level = kLevelFloor; level <= target;) {
+        level += step;
+        levels.push_back(std::min(level, target));
+    }
+    if (levels.back() != target) levels.push_back(target);
+    return levels;
+}
+
 } // namespace qv

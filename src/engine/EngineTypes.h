@@ -26,13 +26,16 @@ enum TFadeMode : int { fmClose = 1, fmStop = 2, fmPause = 3 };
 // "On width", "On height" menu items.
 enum TAspectMode : int { amStretched = 0, amLetterBox = 1, amCrop = 2 };
 
-// Graph events of a slot, by their historical numbers: end of stream, stream error, and the
-// stream-control notifications (which no GStreamer message raises; kept for the dispatch).
+// Graph events of a slot, by their historical numbers: end of stream, stream error, the
+// stream-control notifications (which no GStreamer message raises; kept for the dispatch), a
+// changed length and a clock whose provider went away.
 enum TGraphEvent : int {
     EC_COMPLETE = 1,
     EC_STREAM_ERROR_STOPPED = 6,
     EC_STREAM_CONTROL_STOPPED = 26,
     EC_STREAM_CONTROL_STARTED = 27,
+    EC_CLOCK_UNSET = 0x51,
+    EC_LENGTH_CHANGED = 0x54,
 };
 
 // Step report codes of OpenMedia (the interface text is 3000 + code).
@@ -125,5 +128,11 @@ std::int64_t PercentSeekUnits(std::int64_t durationMs, double percent);
 int FadePeriodForSpeed(int speed);
 // Level change per fade iteration: round(6000 / period) within 1..99.
 int FadeStepForPeriod(int period);
+// The levels a fade passes through, one per iteration, the first one included. Down: from the
+// level before the fade, step by step while the level is -6000 or more (the last one is below
+// -6000). Up: from -6000 step by step while the level is at or below target, the last one held
+// at target (which may itself be below -6000).
+std::vector<int> FadeDownLevels(int from, int step);
+std::vector<int> FadeUpLevels(int target, int step);
 
 } // namespace qv

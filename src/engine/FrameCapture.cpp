@@ -5,6 +5,7 @@
 #include <gst/video/video.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -12,14 +13,17 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/GstInit.h"
+#include "engine/GstRef.h"
+#include "engine/ReaderLength.h"
 #include "engine/SlotPipeline.h"
 
 namespace qv {
 namespace {
 
-constexpr GstClockTime kPrerollTimeout = 5 * GST_SECOND; // a file that never prerolls gives no picture
+constexpr int kLengthPrerollMs = 5000; // a file that does not preroll by then has no length here
 constexpr gint64 kReseekMargin = GST_SECOND / 2;
 constexpr int kMaxSeeks = 4; // the last one starts from the beginning of the file
+constexpr GstClockTime kPollStep = 100 * GST_MSECOND;
 
 bool FilePresent(const std::string& fileName) {
     std::error_code ec;
@@ -37,92 +41,162 @@ bool FilePresent(const std::string& fileName) {
 // front of the conversion therefore drops gaps, notes the time of the first frame after each
 // seek and, for an exact grab, drops the frames that end before the time asked; a seek that
 // started past that time is repeated from earlier.
+//
+// Every wait is bounded by the patience alone: it ends when nothing has moved for that long (no
+// read from the file, no frame through the probe, no message on the bus), or at once on an error.
 class TGrabPipeline {
 public:
+    explicit TGrabPipeline(int patienceMs)
+        : patienceUs_(static_cast<gint64>(std::max(patienceMs, 1)) * 1000) {}
+
     ~TGrabPipeline() {
         if (pipeline_) {
-            gst_element_set_state(pipeline_, GST_STATE_NULL);
-            gst_object_unref(pipeline_);
+            gst_element_set_state(pipeline_.get(), GST_STATE_NULL);
+            const auto bus = TGstRef<GstBus>::Adopt(gst_element_get_bus(pipeline_.get()));
+            gst_bus_set_sync_handler(bus.get(), nullptr, nullptr, nullptr);
         }
     }
 
     bool Open(const std::string& fileName, const TFrameSizer& sizer = {}) {
         if (!EnsureGStreamer() || !FilePresent(fileName)) return false;
         sizer_ = sizer;
-        deadline_ = g_get_monotonic_time() + static_cast<gint64>(kPrerollTimeout / GST_USECOND);
-        const std::string uri = FileUri(fileName);
-        uri_ = uri;
+        Moved();
+        uri_ = FileUri(fileName);
         GstElement* decoder = gst_element_factory_make("uridecodebin", nullptr);
-        if (uri.empty() || !decoder) {
-            if (decoder) gst_object_unref(gst_object_ref_sink(decoder));
+        if (uri_.empty() || !decoder) {
+            if (decoder) TGstRef<GstElement>::Sink(decoder).reset();
             return false;
         }
-        pipeline_ = GST_ELEMENT(gst_object_ref_sink(gst_pipeline_new(nullptr)));
-        GstCaps* raw = gst_caps_from_string("video/x-raw");
-        g_object_set(decoder, "uri", uri.c_str(), "caps", raw, nullptr);
-        gst_caps_unref(raw);
-        gst_bin_add(GST_BIN(pipeline_), decoder);
+        pipeline_ = TGstRef<GstElement>::Sink(gst_pipeline_new(nullptr));
+        const auto bus = TGstRef<GstBus>::Adopt(gst_element_get_bus(pipeline_.get()));
+        gst_bus_set_sync_handler(bus.get(), &TGrabPipeline::OnMessage, this, nullptr);
+        const auto raw = TGstRef<GstCaps>::Adopt(gst_caps_from_string("video/x-raw"));
+        g_object_set(decoder, "uri", uri_.c_str(), "caps", raw.get(), nullptr);
+        gst_bin_add(GST_BIN(pipeline_.get()), decoder);
         g_signal_connect(decoder, "pad-added", G_CALLBACK(&TGrabPipeline::OnPadAdded), this);
-        if (gst_element_set_state(pipeline_, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) return false;
+        g_signal_connect(decoder, "source-setup", G_CALLBACK(&TGrabPipeline::OnSourceSetup), this);
+        if (gst_element_set_state(pipeline_.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
+            return false;
         return Settle() && Sink();
     }
 
     bool DurationSec(double& seconds) {
         std::int64_t ns = 0;
-        if (!ProgramStreamDurationNs(pipeline_, uri_, ns) &&
-            (!gst_element_query_duration(pipeline_, GST_FORMAT_TIME, &ns) || ns <= 0))
+        if (!ReaderLengthNs(pipeline_.get(), LocalFileOf(uri_), ns) &&
+            (!gst_element_query_duration(pipeline_.get(), GST_FORMAT_TIME, &ns) || ns <= 0))
             return false;
         seconds = static_cast<double>(ns) / GST_SECOND;
         return true;
     }
 
-    // exact: the frame on screen at timeSec; otherwise the key frame nearest to it.
-    std::optional<TBitmap24> FrameAt(double timeSec, bool exact) {
-        if (!std::isfinite(timeSec) || timeSec < 0 || timeSec > 1e9) return std::nullopt;
-        const auto target = static_cast<gint64>(std::llround(timeSec * GST_SECOND));
-        const auto flags = static_cast<GstSeekFlags>(
-            GST_SEEK_FLAG_FLUSH |
-            (exact ? GST_SEEK_FLAG_ACCURATE : GST_SEEK_FLAG_KEY_UNIT | GST_SEEK_FLAG_SNAP_NEAREST));
+    // The frame on screen at timeSec.
+    std::optional<TBitmap24> FrameAt(double timeSec) {
+        gint64 target = 0;
+        if (!TimeOf(timeSec, target)) return std::nullopt;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            skipUntil_ = exact ? target : -1;
+            skipUntil_ = target;
         }
+        const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
         gint64 seekAt = target;
         for (int attempt = 1;; ++attempt) {
-            if (!gst_element_seek_simple(pipeline_, GST_FORMAT_TIME, flags, seekAt) || !Settle())
-                return std::nullopt;
-            GstSample* sample = gst_app_sink_try_pull_preroll(GST_APP_SINK(Sink()), Remaining());
-            if (!sample) return std::nullopt; // the end of the stream, or nothing in time
             gint64 first = -1;
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                first = firstSeen_;
-            }
-            if (!exact || seekAt == 0 || first < 0 || first <= target) {
-                std::optional<TBitmap24> bitmap = ToBitmap(sample);
-                gst_sample_unref(sample);
-                return bitmap;
-            }
-            gst_sample_unref(sample);
+            TGstRef<GstSample> sample = SeekAndPull(flags, seekAt, first);
+            if (!sample) return std::nullopt; // the end of the stream, an error, or nothing moved
+            if (seekAt == 0 || first < 0 || first <= target) return ToBitmap(sample.get());
             // Started past the time: back by the overshoot and a margin, finally from the start.
             seekAt =
                 attempt + 1 >= kMaxSeeks ? 0 : std::max<gint64>(0, seekAt - (first - target) - kReseekMargin);
         }
     }
 
-private:
-    GstClockTime Remaining() const {
-        const gint64 left = deadline_ - g_get_monotonic_time();
-        return left > 0 ? static_cast<GstClockTime>(left) * GST_USECOND : 0;
+    // The key frame nearest to timeSec. Demuxers do not all snap to the nearest key frame (the
+    // AVI demuxer always takes the one before), so it is found with key-unit seeks that each go
+    // to the key frame at or before a time: first the time itself; then, when that key frame is
+    // d before it, a time d after it, whose key frame is nearer when it lies past the time.
+    std::optional<TBitmap24> KeyFrameNear(double timeSec) {
+        gint64 target = 0;
+        if (!TimeOf(timeSec, target)) return std::nullopt;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            skipUntil_ = -1;
+        }
+        const auto flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT |
+                                                     GST_SEEK_FLAG_SNAP_BEFORE);
+        gint64 before = -1;
+        TGstRef<GstSample> sample = SeekAndPull(flags, target, before);
+        if (!sample) return std::nullopt;
+        if (before >= 0 && before < target) {
+            gint64 after = -1;
+            TGstRef<GstSample> later = SeekAndPull(flags, target + (target - before) - 1, after);
+            if (later && after > target) sample = std::move(later);
+        }
+        return ToBitmap(sample.get());
     }
 
+private:
+    static bool TimeOf(double timeSec, gint64& ns) {
+        if (!std::isfinite(timeSec) || timeSec < 0 || timeSec > 1e9) return false;
+        ns = static_cast<gint64>(std::llround(timeSec * GST_SECOND));
+        return true;
+    }
+
+    // Seeks and takes the preroll; first receives the stream time of the first frame decoded
+    // after the seek (-1 when unknown).
+    TGstRef<GstSample> SeekAndPull(GstSeekFlags flags, gint64 at, gint64& first) {
+        Moved();
+        if (!gst_element_seek_simple(pipeline_.get(), GST_FORMAT_TIME, flags, at) || !Settle()) return {};
+        GstAppSink* sink = GST_APP_SINK(Sink());
+        for (;;) {
+            if (GstSample* sample = gst_app_sink_try_pull_preroll(sink, kPollStep)) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                first = firstSeen_;
+                return TGstRef<GstSample>::Adopt(sample);
+            }
+            if (gst_app_sink_is_eos(sink) || Stuck()) return {};
+        }
+    }
+
+    void Moved() { lastMove_ = g_get_monotonic_time(); }
+
+    bool Stuck() const { return failed_ || g_get_monotonic_time() - lastMove_ > patienceUs_; }
+
     bool Settle() {
-        return gst_element_get_state(pipeline_, nullptr, nullptr, Remaining()) == GST_STATE_CHANGE_SUCCESS;
+        for (;;) {
+            const GstStateChangeReturn r =
+                gst_element_get_state(pipeline_.get(), nullptr, nullptr, kPollStep);
+            if (r == GST_STATE_CHANGE_SUCCESS || r == GST_STATE_CHANGE_NO_PREROLL) return true;
+            if (r == GST_STATE_CHANGE_FAILURE || Stuck()) return false;
+        }
     }
 
     GstElement* Sink() {
         std::lock_guard<std::mutex> lock(mutex_);
         return sink_;
+    }
+
+    static GstBusSyncReply OnMessage(GstBus*, GstMessage* message, gpointer self) {
+        auto* grab = static_cast<TGrabPipeline*>(self);
+        grab->Moved();
+        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) grab->failed_ = true;
+        gst_message_unref(message); // nobody pops this bus
+        return GST_BUS_DROP;
+    }
+
+    // Reads from the file count as moving too: a demuxer that searches the file for the key frame
+    // before a time decodes nothing meanwhile.
+    static void OnSourceSetup(GstElement*, GstElement* source, gpointer self) {
+        const auto out = TGstRef<GstPad>::Adopt(gst_element_get_static_pad(source, "src"));
+        if (out)
+            gst_pad_add_probe(out.get(),
+                              static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER |
+                                                           GST_PAD_PROBE_TYPE_PUSH | GST_PAD_PROBE_TYPE_PULL),
+                              &TGrabPipeline::OnRead, self, nullptr);
+    }
+
+    static GstPadProbeReturn OnRead(GstPad*, GstPadProbeInfo*, gpointer self) {
+        static_cast<TGrabPipeline*>(self)->Moved();
+        return GST_PAD_PROBE_OK;
     }
 
     static void OnPadAdded(GstElement*, GstPad* pad, gpointer self) {
@@ -135,6 +209,7 @@ private:
 
     // On the streaming thread, between the decoder and the conversion.
     GstPadProbeReturn Gate(GstPadProbeInfo* info) {
+        Moved();
         std::lock_guard<std::mutex> lock(mutex_);
         if (info->type & GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM) {
             GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
@@ -180,9 +255,9 @@ private:
     GstCaps* OutputCaps(GstPad* pad) const {
         GstCaps* caps = gst_caps_from_string("video/x-raw,format=BGR,pixel-aspect-ratio=1/1");
         if (!sizer_) return caps;
-        GstCaps* in = gst_pad_get_current_caps(pad);
+        const auto in = TGstRef<GstCaps>::Adopt(gst_pad_get_current_caps(pad));
         if (!in) return caps;
-        const GstStructure* s = gst_caps_get_structure(in, 0);
+        const GstStructure* s = gst_caps_get_structure(in.get(), 0);
         int w = 0, h = 0, parN = 1, parD = 1;
         if (gst_structure_get_int(s, "width", &w) && gst_structure_get_int(s, "height", &h) && w > 0 &&
             h > 0) {
@@ -195,17 +270,16 @@ private:
             if (width > 0 && height > 0 && width <= 32768 && height <= 32768)
                 gst_caps_set_simple(caps, "width", G_TYPE_INT, width, "height", G_TYPE_INT, height, nullptr);
         }
-        gst_caps_unref(in);
         return caps;
     }
 
     void Link(GstPad* pad) {
-        GstCaps* caps = gst_pad_get_current_caps(pad);
-        if (!caps) caps = gst_pad_query_caps(pad, nullptr);
+        Moved();
+        auto caps = TGstRef<GstCaps>::Adopt(gst_pad_get_current_caps(pad));
+        if (!caps) caps = TGstRef<GstCaps>::Adopt(gst_pad_query_caps(pad, nullptr));
         const bool video =
-            caps && !gst_caps_is_empty(caps) && !gst_caps_is_any(caps) &&
-            g_str_has_prefix(gst_structure_get_name(gst_caps_get_structure(caps, 0)), "video/x-raw");
-        if (caps) gst_caps_unref(caps);
+            caps && !gst_caps_is_empty(caps.get()) && !gst_caps_is_any(caps.get()) &&
+            g_str_has_prefix(gst_structure_get_name(gst_caps_get_structure(caps.get(), 0)), "video/x-raw");
         std::lock_guard<std::mutex> lock(mutex_);
         const bool take = video && !sink_;
         GstElement* queue = gst_element_factory_make("queue", nullptr);
@@ -215,9 +289,8 @@ private:
             GstElement* filter = gst_element_factory_make("capsfilter", nullptr);
             GstElement* sink = gst_element_factory_make("appsink", nullptr);
             if (filter) {
-                GstCaps* out = OutputCaps(pad);
-                g_object_set(filter, "caps", out, nullptr);
-                gst_caps_unref(out);
+                const auto out = TGstRef<GstCaps>::Adopt(OutputCaps(pad));
+                g_object_set(filter, "caps", out.get(), nullptr);
             }
             if (sink) g_object_set(sink, "sync", FALSE, "max-buffers", 1, nullptr);
             // Scaled before the conversion: the scaler then works on the decoder's smaller format.
@@ -234,26 +307,24 @@ private:
         for (GstElement* e : chain)
             if (!e) {
                 for (GstElement* x : chain)
-                    if (x) gst_object_unref(gst_object_ref_sink(x));
+                    if (x && g_object_is_floating(x)) TGstRef<GstElement>::Sink(x).reset(); // never added
                 return;
             }
         for (GstElement* e : chain)
-            gst_bin_add(GST_BIN(pipeline_), e);
+            gst_bin_add(GST_BIN(pipeline_.get()), e);
         for (std::size_t i = 1; i < chain.size(); ++i)
             if (!gst_element_link(chain[i - 1], chain[i])) return;
         if (take) {
-            GstPad* out = gst_element_get_static_pad(queue, "src");
+            const auto out = TGstRef<GstPad>::Adopt(gst_element_get_static_pad(queue, "src"));
             gst_pad_add_probe(
-                out,
+                out.get(),
                 static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
                 &TGrabPipeline::OnFlow, this, nullptr);
-            gst_object_unref(out);
         }
         for (GstElement* e : chain)
             gst_element_sync_state_with_parent(e);
-        GstPad* in = gst_element_get_static_pad(queue, "sink");
-        const bool linked = GST_PAD_LINK_SUCCESSFUL(gst_pad_link(pad, in));
-        gst_object_unref(in);
+        const auto in = TGstRef<GstPad>::Adopt(gst_element_get_static_pad(queue, "sink"));
+        const bool linked = GST_PAD_LINK_SUCCESSFUL(gst_pad_link(pad, in.get()));
         if (take && linked) sink_ = tail;
     }
 
@@ -281,10 +352,12 @@ private:
         return bitmap;
     }
 
-    GstElement* pipeline_ = nullptr;
+    TGstRef<GstElement> pipeline_;
     std::string uri_;
     TFrameSizer sizer_;
-    gint64 deadline_ = 0; // monotonic microseconds: the whole grab shares one time limit
+    const gint64 patienceUs_;
+    std::atomic<gint64> lastMove_{0}; // monotonic microseconds of the last sign of progress
+    std::atomic<bool> failed_{false};
     std::mutex mutex_;
     GstElement* sink_ = nullptr;
     // The probe's view of the decoded video (under mutex_).
@@ -296,10 +369,10 @@ private:
 
 } // namespace
 
-std::optional<TBitmap24> GrabFrame(const std::string& fileName, double timeSec) {
-    TGrabPipeline grab;
+std::optional<TBitmap24> GrabFrame(const std::string& fileName, double timeSec, int patienceMs) {
+    TGrabPipeline grab(patienceMs);
     if (!grab.Open(fileName)) return std::nullopt;
-    return grab.FrameAt(timeSec, true);
+    return grab.FrameAt(timeSec);
 }
 
 double FirstStreamLength(const std::string& fileName) {
@@ -309,25 +382,26 @@ double FirstStreamLength(const std::string& fileName) {
     // A sink for video as well as for sound: a pipeline with neither does not count as rendered,
     // and a file of pictures alone has a length too.
     for (const bool video : {false, true}) {
-        GstElement* sink = gst_element_factory_make("fakesink", nullptr);
-        if (sink) g_object_set(sink, "sync", FALSE, nullptr);
+        auto sink = TGstRef<GstElement>::Sink(gst_element_factory_make("fakesink", nullptr));
+        if (sink) g_object_set(sink.get(), "sync", FALSE, nullptr);
         if (video)
-            p->SetVideoSink(sink);
+            p->SetVideoSink(std::move(sink));
         else
-            p->SetAudioSink(sink);
+            p->SetAudioSink(std::move(sink));
     }
-    const TRenderResult r = p->Render(static_cast<int>(kPrerollTimeout / GST_MSECOND));
+    const TRenderResult r = p->Render(kLengthPrerollMs);
     std::int64_t ns = 0;
     const bool known = (r == TRenderResult::Rendered || r == TRenderResult::Partial) && p->DurationNs(ns);
     return known ? static_cast<double>(ns) / GST_SECOND : 0;
 }
 
-std::optional<TBitmap24> GrabThumbnail(const std::string& fileName, const TFrameSizer& sizer) {
+std::optional<TBitmap24> GrabThumbnail(const std::string& fileName, const TFrameSizer& sizer,
+                                       int patienceMs) {
     try {
-        TGrabPipeline grab;
+        TGrabPipeline grab(patienceMs);
         double length = 0;
         if (!grab.Open(fileName, sizer) || !grab.DurationSec(length) || length <= 0) return std::nullopt;
-        return grab.FrameAt(length / 2, false);
+        return grab.KeyFrameNear(length / 2);
     } catch (...) {
         return std::nullopt;
     }

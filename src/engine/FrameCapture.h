@@ -27,9 +27,16 @@ struct TBitmap24 {
     }
 };
 
+// How long a grab waits while nothing moves: nothing read from the file, no frame decoded (or
+// passed over on the way to the time asked), no message from the pipeline. A grab that keeps moving takes the time it needs
+// (the frame just before a key frame of a long group of pictures is decoded from the key frame
+// before it), one that stands still gives up.
+inline constexpr int kGrabPatienceMs = 5000;
+
 // The frame shown at timeSec seconds of the file's first video stream; none for a missing file,
 // a file without video, or a time the file does not reach.
-std::optional<TBitmap24> GrabFrame(const std::string& fileName, double timeSec);
+std::optional<TBitmap24> GrabFrame(const std::string& fileName, double timeSec,
+                                   int patienceMs = kGrabPatienceMs);
 // Length in seconds of the file (its longest stream), 0 when unknown.
 double FirstStreamLength(const std::string& fileName);
 
@@ -37,10 +44,11 @@ double FirstStreamLength(const std::string& fileName);
 // decoder (scaling there is much cheaper than converting the full picture and scaling it then).
 // Called once, on a streaming thread.
 using TFrameSizer = std::function<void(int& width, int& height)>;
-// A frame near the middle of the file: the key frame closest to it, as a picture of the file is
-// all that is asked for; none when the length is unknown or no frame comes. Without a sizer the
-// frame keeps its own size.
-std::optional<TBitmap24> GrabThumbnail(const std::string& fileName, const TFrameSizer& sizer = {});
+// A frame near the middle of the file: the key frame nearest to it (before or after), as a
+// picture of the file is all that is asked for and a key frame needs nothing else decoded; none
+// when the length is unknown or no frame comes. Without a sizer the frame keeps its own size.
+std::optional<TBitmap24> GrabThumbnail(const std::string& fileName, const TFrameSizer& sizer = {},
+                                       int patienceMs = kGrabPatienceMs);
 
 // dest := a * (32 - alpha) / 32 + b * alpha / 32, byte by byte over the whole pixel memory,
 // rounded down; alpha 0 leaves dest alone. Nothing is written unless the three bitmaps have

@@ -15,18 +15,32 @@ std::vector<std::string> DeviceListTexts(const std::vector<std::string>& names, 
 
 namespace {
 
+// The process's one monitor of audio sinks, started on first use and left running: its
+// providers keep its list current as devices come and go. Never freed (it may be asked for until
+// the process ends).
+GstDeviceMonitor* AudioSinkMonitor() {
+    static GstDeviceMonitor* monitor = [] {
+        if (!EnsureGStreamer()) return static_cast<GstDeviceMonitor*>(nullptr);
+        GstDeviceMonitor* m = gst_device_monitor_new();
+        gst_device_monitor_add_filter(m, "Audio/Sink", nullptr);
+        gst_device_monitor_start(m);
+        // Nobody reads the monitor's notices (starting it opens its bus); the list is asked for
+        // when it is needed.
+        const auto bus = TGstRef<GstBus>::Adopt(gst_device_monitor_get_bus(m));
+        gst_bus_set_flushing(bus.get(), TRUE);
+        return m;
+    }();
+    return monitor;
+}
+
 // Runs fn(device) for every audio sink device present now.
 template <typename Fn> void ForEachAudioSink(Fn fn) {
-    if (!EnsureGStreamer()) return;
-    GstDeviceMonitor* monitor = gst_device_monitor_new();
-    gst_device_monitor_add_filter(monitor, "Audio/Sink", nullptr);
-    const bool started = gst_device_monitor_start(monitor);
+    GstDeviceMonitor* monitor = AudioSinkMonitor();
+    if (!monitor) return;
     GList* devices = gst_device_monitor_get_devices(monitor);
     for (GList* l = devices; l; l = l->next)
         fn(GST_DEVICE(l->data));
     g_list_free_full(devices, gst_object_unref);
-    if (started) gst_device_monitor_stop(monitor);
-    gst_object_unref(monitor);
 }
 
 } // namespace
@@ -41,32 +55,31 @@ std::vector<std::string> AudioSinkDeviceNames() {
     return names;
 }
 
-GstElement* CreateAudioDeviceSink(const std::string& name) {
-    GstDevice* chosen = nullptr;
+TGstRef<GstElement> CreateAudioDeviceSink(const std::string& name) {
+    TGstRef<GstDevice> chosen;
     ForEachAudioSink([&](GstDevice* device) {
         gchar* display = gst_device_get_display_name(device);
-        if (display && name == display) {
-            if (chosen) gst_object_unref(chosen);
-            chosen = GST_DEVICE(gst_object_ref(device));
-        }
+        if (display && name == display) chosen = TGstRef<GstDevice>::Ref(device);
         g_free(display);
     });
-    if (!chosen) return nullptr;
-    GstElement* sink = gst_device_create_element(chosen, nullptr);
-    gst_object_unref(chosen);
-    if (sink) g_object_set(sink, "sync", TRUE, nullptr);
+    if (!chosen) return {};
+    auto sink = TGstRef<GstElement>::Sink(gst_device_create_element(chosen.get(), nullptr));
+    if (sink && g_object_class_find_property(G_OBJECT_GET_CLASS(sink.get()), "sync"))
+        g_object_set(sink.get(), "sync", TRUE, nullptr);
     return sink;
 }
 
-GstElement* CreateNullAudioSink() {
-    GstElement* sink = gst_element_factory_make("fakesink", nullptr);
-    if (sink) g_object_set(sink, "sync", TRUE, nullptr);
+TGstRef<GstElement> CreateNullAudioSink() {
+    auto sink = TGstRef<GstElement>::Sink(gst_element_factory_make("fakesink", nullptr));
+    if (sink) g_object_set(sink.get(), "sync", TRUE, nullptr);
     return sink;
 }
 
-GstElement* CreateDefaultAudioSink(bool devicesPresent) {
-    if (!devicesPresent) return CreateNullAudioSink();
-    GstElement* sink = gst_element_factory_make("autoaudiosink", nullptr);
+TGstRef<GstElement> CreateDefaultAudioSink() {
+    bool present = false;
+    ForEachAudioSink([&](GstDevice*) { present = true; });
+    if (!present) return CreateNullAudioSink();
+    auto sink = TGstRef<GstElement>::Sink(gst_element_factory_make("autoaudiosink", nullptr));
     return sink ? sink : CreateNullAudioSink();
 }
 

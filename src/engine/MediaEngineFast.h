@@ -27,6 +27,8 @@ public:
     void CloseMedia() { TMediaEngine::CloseMedia(0); }
     bool IsOpened() const { return TMediaEngine::IsOpened(0); }
     TMediaKind Kind() const { return SlotKind(0); }
+    std::string FileName() const { return TMediaEngine::FileName(0); }
+    std::string ErrorText() const { return TMediaEngine::ErrorText(0); }
     static TMediaKind MediaKindOf(const std::string& fileName) { return qv::MediaKindOf(fileName); }
 
     TPlayState GetPlayState() const { return TMediaEngine::GetPlayState(0); }

@@ -2,14 +2,14 @@
 //
 // uridecodebin decodes the file; its pads are linked as they appear (on a streaming thread):
 //   every audio pad, in pad order:  queue ! audioconvert ! audioresample ! volume  -> audiomixer
-//   the mixer:                      audiomixer ! capsfilter(S16LE interleaved) ! audio sink
+//   the mixer:                      audiomixer ! audio sink
 //   the first video pad:            queue ! videoconvert ! videocrop ! videoscale ! capsfilter !
 //                                   videobox ! videoconvert ! video sink
 //   anything else:                  queue ! fakesink
 // So the n-th audio branch is audio stream n: its volume element is that stream's renderer
 // volume, and the pipeline's volume is every branch's. The mixer and its sink are added with the
-// first audio pad, so a file without audio prerolls without them. The PCM tap is a buffer probe
-// on the capsfilter's source pad (the mixed audio that reaches the sink).
+// first audio pad, so a file without audio prerolls without them. The PCM tap is a probe on the
+// mixer's output (the mixed audio that reaches the sink).
 //
 // The owner (the engine, on the UI thread) supplies the sinks before Render and calls
 // everything else after it; branch data written on the streaming thread is guarded by a mutex.
@@ -24,9 +24,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/GstRef.h"
+
 namespace qv {
 
 class TPCMCallBack;
+class TPcmTap;
 
 enum class TRenderResult {
     Rendered, // every stream found a branch
@@ -37,22 +40,26 @@ enum class TRenderResult {
 
 class TSlotPipeline {
 public:
-    // Null when GStreamer is not usable or its core elements are missing.
-    static std::unique_ptr<TSlotPipeline> Create(const std::string& uri);
+    // Null when GStreamer is not usable or its core elements are missing. decodeVideo false:
+    // video streams are passed over undecoded (nobody shows the pictures of an audio file).
+    static std::unique_ptr<TSlotPipeline> Create(const std::string& uri, bool decodeVideo = true);
     ~TSlotPipeline();
     TSlotPipeline(const TSlotPipeline&) = delete;
     TSlotPipeline& operator=(const TSlotPipeline&) = delete;
 
-    GstElement* Pipeline() const { return pipeline_; }
+    GstElement* Pipeline() const { return pipeline_.get(); }
 
-    // Before Render. Both take a floating or owned reference. Without a video sink, video pads
-    // are discarded like any other stream.
-    void SetAudioSink(GstElement* sink);
-    void SetVideoSink(GstElement* sink);
-    void SetPcmTap(const TPCMCallBack* callback);
+    // Before Render. Without a video sink, video pads are discarded like any other stream;
+    // without an audio sink the audio plays into a fakesink.
+    void SetAudioSink(TGstRef<GstElement> sink);
+    void SetVideoSink(TGstRef<GstElement> sink);
+    // The tap sees the mixed audio as 16-bit samples; without one nothing is converted for it.
+    void SetPcmTap(std::shared_ptr<const TPCMCallBack> callback);
 
     // Pauses the pipeline and waits for its preroll at most timeoutMs.
     TRenderResult Render(int timeoutMs);
+    // Waits at most timeoutMs for a state change in progress (the preroll after a seek).
+    void WaitSettled(int timeoutMs) const;
 
     int AudioBranchCount() const;
     bool HasVideo() const;
@@ -68,12 +75,23 @@ public:
     bool SetBranchLevel(int n, int level);
     GstElement* BranchVolume(int n) const;
 
+    // Ramps: a volume that moves through levels stepNs apart, applied to every sample by a
+    // control source bound to a branch's volume element. A branch starts its ramp with the first
+    // samples it takes after StartRamp, so nothing it passed on before at its old level is
+    // changed and nothing after it is missed; RampStartedNs is the latest stream time at which
+    // the branches started (-1 while one has not). EndRamp ends the ramps (also one not yet
+    // started) and leaves the branches at level.
+    bool LouderThan(const std::vector<int>& branches, int level) const; // some branch is louder
+    void StartRamp(const std::vector<int>& branches, std::int64_t stepNs, const std::vector<int>& levels);
+    std::int64_t RampStartedNs(const std::vector<int>& branches) const;
+    void EndRamp(const std::vector<int>& branches, int level);
+
     void Run();
     void Pause();
     bool SeekNs(std::int64_t ns);
     bool PositionNs(std::int64_t& ns) const;
-    // The length GStreamer reports, or else its estimate from the stream's size; a program
-    // stream's is the span of its time stamps.
+    // Our own readers' length where they know it better (ReaderLength.h), else the length
+    // GStreamer reports, else its estimate from the stream's size.
     bool DurationNs(std::int64_t& ns) const;
 
     // To the NULL state (every streaming thread has ended when it returns), then the tap is
@@ -81,49 +99,49 @@ public:
     void Shutdown();
 
 private:
+    struct TBranch;
+
     TSlotPipeline() = default;
     static void OnPadAdded(GstElement* decoder, GstPad* pad, gpointer self);
     static void OnUnknownType(GstElement* decoder, GstPad* pad, GstCaps* caps, gpointer self);
-    static GstPadProbeReturn OnPcmBuffer(GstPad* pad, GstPadProbeInfo* info, gpointer self);
+    static int OnAutoplugSelect(GstElement* bin, GstPad* pad, GstCaps* caps, GstElementFactory* factory,
+                                gpointer self);
+    static GstPadProbeReturn OnBranchFlow(GstPad* pad, GstPadProbeInfo* info, gpointer branch);
     void LinkAudio(GstPad* pad);
     void LinkVideo(GstPad* pad);
     void LinkDiscard(GstPad* pad);
     bool EnsureMixer();
     bool EstimatedDurationNs(std::int64_t& ns) const;
+    bool ReaderDurationNs(std::int64_t& ns) const;
 
     std::string uri_;
-    GstElement* pipeline_ = nullptr;
+    std::string localFile_; // empty unless the uri names a local file
+    bool decodeVideo_ = true;
+    TGstRef<GstElement> pipeline_;
     GstElement* decoder_ = nullptr;
-    GstElement* audioSink_ = nullptr; // our reference until the pipeline takes it
-    GstElement* videoSink_ = nullptr; // likewise
-    GstElement* videoOut_ = nullptr;  // the video sink once it is in the pipeline
+    TGstRef<GstElement> audioSink_;  // until the pipeline takes it
+    TGstRef<GstElement> videoSink_;  // likewise
+    GstElement* videoOut_ = nullptr; // the video sink once it is in the pipeline
     GstElement* mixer_ = nullptr;
-    GstElement* tapCaps_ = nullptr;
     GstElement* crop_ = nullptr;
     GstElement* sizeFilter_ = nullptr;
     GstElement* box_ = nullptr;
-    GstPad* videoPad_ = nullptr; // sink pad of the video branch's queue (its caps: the video size)
+    TGstRef<GstPad> videoPad_; // sink pad of the video branch's queue (its caps: the video size)
 
-    struct TBranch {
-        GstElement* volume;
-        int level;
-    };
     mutable std::mutex mutex_;
-    std::vector<TBranch> branches_;
+    std::vector<std::unique_ptr<TBranch>> branches_;
     bool videoLinked_ = false;
     int unknownStreams_ = 0;
     bool shutDown_ = false;
 
-    const TPCMCallBack* tap_ = nullptr;
-    GstPad* tapPad_ = nullptr;
-    gulong tapProbe_ = 0;
-    std::atomic<int> tapRate_{0};
-    std::atomic<int> tapChannels_{0};
-};
+    std::shared_ptr<const TPCMCallBack> tapCallback_;
+    std::unique_ptr<TPcmTap> tap_;
 
-// For a local file that the pipeline reads through the program-stream demuxer, the span of its
-// time stamps (the demuxer's own length can be seconds short); false for any other stream.
-bool ProgramStreamDurationNs(GstElement* pipeline, const std::string& uri, std::int64_t& ns);
+    // The readers' length, read again only when the file's size changes.
+    mutable std::int64_t readerSize_ = -1;
+    mutable bool readerKnown_ = false;
+    mutable std::int64_t readerNs_ = 0;
+};
 
 // "file:///..." for a path (made absolute); a text that already has a scheme is kept.
 std::string FileUri(const std::string& fileName);

@@ -17,19 +17,17 @@ bool GlSinkWorks() {
     static std::once_flag once;
     static bool works = false;
     std::call_once(once, [] {
-        GstElement* sink = gst_element_factory_make("glimagesink", nullptr);
+        const auto sink = TGstRef<GstElement>::Sink(gst_element_factory_make("glimagesink", nullptr));
         if (!sink) return;
-        gst_object_ref_sink(sink);
-        works = gst_element_set_state(sink, GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS;
-        gst_element_set_state(sink, GST_STATE_NULL);
-        gst_object_unref(sink);
+        works = gst_element_set_state(sink.get(), GST_STATE_READY) == GST_STATE_CHANGE_SUCCESS;
+        gst_element_set_state(sink.get(), GST_STATE_NULL);
     });
     return works;
 }
 
-GstElement* FakeVideoSink() {
-    GstElement* sink = gst_element_factory_make("fakesink", nullptr);
-    if (sink) g_object_set(sink, "sync", TRUE, nullptr);
+TGstRef<GstElement> FakeVideoSink() {
+    auto sink = TGstRef<GstElement>::Sink(gst_element_factory_make("fakesink", nullptr));
+    if (sink) g_object_set(sink.get(), "sync", TRUE, nullptr);
     return sink;
 }
 
@@ -51,25 +49,23 @@ bool VideoDisplayAvailable() {
     return display && *display;
 }
 
-GstElement* CreateVideoSink(TVideoWindow window) {
-    if (!EnsureGStreamer()) return nullptr;
+TGstRef<GstElement> CreateVideoSink(TVideoWindow window) {
+    if (!EnsureGStreamer()) return {};
     if (!window || !VideoDisplayAvailable()) return FakeVideoSink();
-    GstElement* sink = nullptr;
+    TGstRef<GstElement> sink;
     const char* chosen = std::getenv("QV_VIDEO_SINK");
     if (chosen && *chosen) {
-        sink = gst_element_factory_make(chosen, nullptr);
-        if (sink && !GST_IS_VIDEO_OVERLAY(sink)) { // it could not show the picture in the window
-            gst_object_unref(gst_object_ref_sink(sink));
-            sink = nullptr;
-        }
+        sink = TGstRef<GstElement>::Sink(gst_element_factory_make(chosen, nullptr));
+        if (sink && !GST_IS_VIDEO_OVERLAY(sink.get())) sink.reset(); // it could not draw into the window
     }
-    if (!sink && GlSinkWorks()) sink = gst_element_factory_make("glimagesink", nullptr);
-    if (!sink) sink = gst_element_factory_make("ximagesink", nullptr);
+    if (!sink && GlSinkWorks())
+        sink = TGstRef<GstElement>::Sink(gst_element_factory_make("glimagesink", nullptr));
+    if (!sink) sink = TGstRef<GstElement>::Sink(gst_element_factory_make("ximagesink", nullptr));
     if (!sink) return FakeVideoSink();
-    g_object_set(sink, "sync", TRUE, nullptr);
+    g_object_set(sink.get(), "sync", TRUE, nullptr);
     // The engine computes the rectangle of every aspect mode itself.
-    if (g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "force-aspect-ratio"))
-        g_object_set(sink, "force-aspect-ratio", FALSE, nullptr);
+    if (g_object_class_find_property(G_OBJECT_GET_CLASS(sink.get()), "force-aspect-ratio"))
+        g_object_set(sink.get(), "force-aspect-ratio", FALSE, nullptr);
     return sink;
 }
 
@@ -125,13 +121,13 @@ bool ApplyVideoPlacement(GstElement* sink, GstElement* crop, GstElement* sizeFil
     const bool scales = SinkScales(sink);
     int left = placement.boxLeft, top = placement.boxTop, right = placement.boxRight,
         bottom = placement.boxBottom;
-    GstCaps* size = gst_caps_new_empty_simple("video/x-raw");
+    const auto size = TGstRef<GstCaps>::Adopt(gst_caps_new_empty_simple("video/x-raw"));
     if (!scales) {
         // The picture at its size in the window, boxed up to the whole rectangle.
         left = top = right = bottom = 0;
         if (placement.width > 0 && placement.height > 0 && area.right >= placement.width &&
             area.bottom >= placement.height) {
-            gst_caps_set_simple(size, "width", G_TYPE_INT, placement.width, "height", G_TYPE_INT,
+            gst_caps_set_simple(size.get(), "width", G_TYPE_INT, placement.width, "height", G_TYPE_INT,
                                 placement.height, nullptr);
             left = std::max(0, placement.x - area.left);
             top = std::max(0, placement.y - area.top);
@@ -140,12 +136,12 @@ bool ApplyVideoPlacement(GstElement* sink, GstElement* crop, GstElement* sizeFil
         }
     }
     if (sizeFilter) {
-        GstCaps* old = nullptr;
-        g_object_get(sizeFilter, "caps", &old, nullptr);
-        if (!old || !gst_caps_is_equal(old, size)) g_object_set(sizeFilter, "caps", size, nullptr);
-        if (old) gst_caps_unref(old);
+        GstCaps* held = nullptr;
+        g_object_get(sizeFilter, "caps", &held, nullptr);
+        const auto old = TGstRef<GstCaps>::Adopt(held);
+        if (!old || !gst_caps_is_equal(old.get(), size.get()))
+            g_object_set(sizeFilter, "caps", size.get(), nullptr);
     }
-    gst_caps_unref(size);
     if (box) { // negative values add borders
         int oldLeft = 0, oldTop = 0, oldRight = 0, oldBottom = 0;
         g_object_get(box, "left", &oldLeft, "top", &oldTop, "right", &oldRight, "bottom", &oldBottom,

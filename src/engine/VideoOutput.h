@@ -22,11 +22,12 @@
 #include <gst/gst.h>
 
 #include "engine/EngineTypes.h"
+#include "engine/GstRef.h"
 
 namespace qv {
 
 bool VideoDisplayAvailable();
-GstElement* CreateVideoSink(TVideoWindow window);
+TGstRef<GstElement> CreateVideoSink(TVideoWindow window);
 // False for a sink that draws frames at their own size.
 bool SinkScales(GstElement* sink);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -31,8 +32,8 @@ inline std::string FixtureDir() {
 // Runs an encoder command whose "OUT" is replaced by outForm around a temporary name (with the
 // fixture's extension), renamed to the fixture's name when the command succeeded (tests may run
 // in parallel and share the fixture folder).
-inline std::string MakeFixture(const std::string& name, const std::string& command, const std::string& outPrefix,
-                               const std::string& outSuffix) {
+inline std::string MakeFixture(const std::string& name, const std::string& command,
+                               const std::string& outPrefix, const std::string& outSuffix) {
     const std::string path = FixtureDir() + "/" + name;
     if (std::filesystem::exists(path)) return path;
     const std::string tmp =
@@ -128,12 +129,78 @@ inline std::string MpegPsLongFile(const std::string& bitRate) {
                               (plain ? std::string() : ",noise=alls=30:allf=t") + " -c:v mpeg2video" +
                               (plain ? std::string() : " -b:v " + bitRate) + " -f mpeg OUT");
 }
+// MPEG-4 video in AVI with key frames exactly every 10 s, each 10 s in one colour (red, green,
+// blue, white, yellow, black), `seconds` long (41..60): with 56 s the middle (28 s) is 2 s before
+// the key frame at 30 s, with 44 s (22 s) 2 s after the one at 20 s.
+inline std::string LongGopAviFile(int seconds) {
+    std::string spans, inputs;
+    const char* colours[] = {"red", "lime", "blue", "white", "yellow", "black"};
+    for (int i = 0; i < 6 && i * 10 < seconds; ++i) {
+        spans += std::string("color=") + colours[i] +
+                 ":s=160x120:r=10:d=" + std::to_string(std::min(10, seconds - i * 10)) + "[c" +
+                 std::to_string(i) + "];";
+        inputs += "[c" + std::to_string(i) + "]";
+    }
+    const int parts = (seconds + 9) / 10;
+    return MakeWithFfmpeg("longgop" + std::to_string(seconds) + ".avi",
+                          "-f lavfi -i \"" + spans + inputs + "concat=n=" + std::to_string(parts) +
+                              "\" -c:v mpeg4 -q:v 5 -g 100 -sc_threshold 1000000000 "
+                              "-force_key_frames \"expr:gte(t,n_forced*10)\" OUT");
+}
+// 30 s of H.264 at 640x360 and 50 frames a second with one key frame, at its start: the frame at
+// 29.9 s is decoded from there. Noise keeps every frame of some weight to decode.
+inline std::string OneKeyFrameH264File() {
+    return MakeWithFfmpeg("onekey.mkv",
+                          "-f lavfi -i \"testsrc2=s=640x360:r=50:d=30,noise=alls=25:allf=t\" "
+                          "-c:v libx264 -preset ultrafast -g 2000 -keyint_min 2000 -sc_threshold 0 "
+                          "-b:v 3000k OUT");
+}
 // 1 s of green at 80x120 with pixels twice as wide as high: 160x120 on screen.
 inline std::string WidePixelFile() {
     return MakeWithGst("wide-pixels.mkv",
                        "videotestsrc pattern=green num-buffers=25 ! "
                        "video/x-raw,width=80,height=120,framerate=25/1,pixel-aspect-ratio=2/1 ! "
                        "jpegenc ! matroskamux ! filesink OUT");
+}
+// 6 s of 440 Hz at 44.1 kHz stereo in 0.1 s buffers: long enough for a fade in, a stretch at full
+// volume and a fade out.
+inline std::string LongToneFile() {
+    return MakeWithGst("tone6.wav",
+                       "audiotestsrc freq=440 samplesperbuffer=4410 num-buffers=60 ! "
+                       "audio/x-raw,rate=44100,channels=2 ! audioconvert ! wavenc ! filesink OUT");
+}
+// 3 s of 440 Hz in Ogg Vorbis (its decoder gives 32-bit floats).
+inline std::string VorbisFile() {
+    return MakeWithGst("tone3.ogg", "audiotestsrc freq=440 samplesperbuffer=4410 num-buffers=30 ! "
+                                    "audio/x-raw,rate=44100,channels=2 ! audioconvert ! vorbisenc ! oggmux ! "
+                                    "filesink OUT");
+}
+// Files of audio kinds that carry a picture stream too: Ogg with Theora, and ASF with WMV.
+inline std::string TheoraOggFile() {
+    return MakeWithFfmpeg("theora.ogg", "-f lavfi -i testsrc=size=160x120:rate=25:duration=3 "
+                                        "-f lavfi -i sine=frequency=440:duration=3 "
+                                        "-c:v libtheora -c:a libvorbis OUT");
+}
+inline std::string AsfWithVideoFile() {
+    return MakeWithFfmpeg("wmv.asf", "-f lavfi -i testsrc=size=160x120:rate=25:duration=3 "
+                                     "-f lavfi -i sine=frequency=440:duration=3 "
+                                     "-c:v wmv2 -c:a wmav2 -f asf OUT");
+}
+// 10 s of 440 Hz as constant-rate MP3 without a VBR header, for a file that grows while it plays.
+inline std::string CbrMp3File10s() {
+    return MakeWithGst("tone10-cbr.mp3", "audiotestsrc freq=440 samplesperbuffer=4410 num-buffers=100 ! "
+                                         "audio/x-raw,rate=44100,channels=2 ! audioconvert ! "
+                                         "lamemp3enc target=bitrate cbr=true bitrate=128 ! filesink OUT");
+}
+// 30 s of variable-rate MP3 without a VBR header (lame -t): two seconds of loud noise, then a
+// quiet tone; the frames of the noise are large and those of the tone small, so the length
+// estimated from the first frames is far from the real one.
+inline std::string VbrMp3NoHeaderFile() {
+    const std::string wav =
+        MakeWithFfmpeg("vbr-source.wav", "-f lavfi -i \"anoisesrc=d=2:a=0.6[n];"
+                                         "sine=frequency=440:d=28,volume=0.05[t];"
+                                         "[n][t]concat=n=2:v=0:a=1\" -ac 2 -ar 44100 OUT");
+    return MakeFixture("vbr-noheader.mp3", "lame --quiet -V 2 -t \"" + wav + "\" OUT", "\"", "\"");
 }
 // Two audio streams in one AVI: 440 Hz first, 1500 Hz second, 2 s each.
 inline std::string TwoStreamFile() {

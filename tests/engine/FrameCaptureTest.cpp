@@ -4,8 +4,13 @@
 #include <QImage>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
 
 #include "EngineFixtures.h"
+#include "core/MediaKinds.h"
 #include "engine/FrameCapture.h"
 
 namespace qv {
@@ -125,6 +130,33 @@ TEST(FrameCapture, TheThumbnailIsTheMiddleFrame) {
     ExpectColour(*thumb, 80, 60, kBlue);
 }
 
+// Key frames 10 s apart: the thumbnail is the one nearest the middle, after it or before it.
+TEST(FrameCapture, TheThumbnailIsTheKeyFrameNearestTheMiddle) {
+    const struct {
+        int seconds;
+        Rgb colour; // of the key frame nearest the middle
+    } cases[] = {{56, {255, 255, 255}}, {44, {0, 0, 255}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        const std::optional<TBitmap24> thumb = GrabThumbnail(LongGopAviFile(c.seconds));
+        ASSERT_TRUE(thumb.has_value());
+        const Rgb mean = MeanColour(*thumb, 40, 30, 80, 60);
+        EXPECT_NEAR(mean.r, c.colour.r, 30);
+        EXPECT_NEAR(mean.g, c.colour.g, 30);
+        EXPECT_NEAR(mean.b, c.colour.b, 30);
+    }
+}
+
+// The frame just before the end of a 30 s group of pictures is decoded from its start: longer in
+// all than the patience given here (1500 frames), yet a grab that keeps decoding is not cut short.
+TEST(FrameCapture, AGrabTakesTheTimeItNeedsWhileFramesKeepComing) {
+    const std::string file = OneKeyFrameH264File();
+    const std::optional<TBitmap24> frame = GrabFrame(file, 29.9, 1000);
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(frame->Width, 640);
+    EXPECT_EQ(frame->Height, 360);
+}
+
 // The sizer is asked with the frame's size in square pixels, and the frame comes at its answer.
 TEST(FrameCapture, ThumbnailsComeAtTheSizersSize) {
     const struct {
@@ -234,6 +266,77 @@ TEST(Thumbnailer, WritesThePngOfTheMiddleFrame) {
         EXPECT_FALSE(std::filesystem::exists(out));
     }
     EXPECT_NE(std::system((kThumbnailer + " -s 0 a b > /dev/null 2>&1").c_str()), 0);
+}
+
+// The desktop's MIME database: the globs of each type and the aliases of the types.
+struct MimeDatabase {
+    std::map<std::string, std::vector<std::string>> globs;
+    std::map<std::string, std::string> aliases;
+
+    bool Load(const std::string& dir) {
+        std::ifstream globsFile(dir + "/globs2"), aliasFile(dir + "/aliases");
+        if (!globsFile || !aliasFile) return false;
+        for (std::string line; std::getline(globsFile, line);) {
+            if (line.empty() || line[0] == '#') continue;
+            const std::size_t a = line.find(':'), b = line.find(':', a + 1);
+            if (a == std::string::npos || b == std::string::npos) continue;
+            const std::size_t end = line.find(':', b + 1);
+            globs[line.substr(a + 1, b - a - 1)].push_back(line.substr(b + 1, end - b - 1));
+        }
+        for (std::string alias, type; aliasFile >> alias >> type;)
+            aliases[alias] = type;
+        return true;
+    }
+    std::string Canonical(const std::string& type) const {
+        const auto it = aliases.find(type);
+        return it == aliases.end() ? type : it->second;
+    }
+    // The extensions of a type's plain "*.ext" globs.
+    std::vector<std::string> Extensions(const std::string& type) const {
+        std::vector<std::string> exts;
+        const auto it = globs.find(Canonical(type));
+        if (it != globs.end())
+            for (const std::string& g : it->second)
+                if (g.rfind("*.", 0) == 0 && g.find_first_of("[]*?", 2) == std::string::npos)
+                    exts.push_back(g.substr(2));
+        return exts;
+    }
+};
+
+// The file manager asks the thumbnailer for the types its entry lists; the program makes
+// thumbnails of the player's video kind. Every type listed names such files, and every video
+// extension the desktop has a type for is listed.
+TEST(Thumbnailer, TheEntryListsTheTypesOfVideoFiles) {
+    MimeDatabase mime;
+    if (!mime.Load("/usr/share/mime")) GTEST_SKIP() << "no shared MIME database";
+    std::ifstream entry(std::string(QV_TEST_SOURCE_DIR) + "/../src/tools/quorvista.thumbnailer");
+    std::set<std::string> listed;
+    for (std::string line; std::getline(entry, line);)
+        if (line.rfind("MimeType=", 0) == 0) {
+            std::stringstream types(line.substr(9));
+            for (std::string type; std::getline(types, type, ';');)
+                if (!type.empty()) listed.insert(mime.Canonical(type));
+        }
+    ASSERT_FALSE(listed.empty());
+    for (const std::string& type : listed) {
+        bool taken = false;
+        for (const std::string& ext : mime.Extensions(type))
+            taken = taken || MediaKindOf("x." + ext) == mkVideo;
+        EXPECT_TRUE(taken) << type << " names no file the thumbnailer takes";
+    }
+    for (const TMediaExtRow& row : kMediaExtensions) {
+        if (row.kind != mkVideo) continue;
+        std::string ext(row.ext);
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::vector<std::string> types;
+        for (const auto& [type, patterns] : mime.globs)
+            if (std::find(patterns.begin(), patterns.end(), "*." + ext) != patterns.end())
+                types.push_back(type);
+        if (types.empty()) continue; // the desktop has no type for it
+        const bool any =
+            std::any_of(types.begin(), types.end(), [&](const std::string& t) { return listed.count(t); });
+        EXPECT_TRUE(any) << "." << ext << " files get no thumbnail";
+    }
 }
 
 } // namespace

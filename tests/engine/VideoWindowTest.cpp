@@ -1,6 +1,7 @@
 // The picture of a video slot in a real X window: a virtual X server (Xvfb) of the test's own, a
 // window made with xcb, the engine drawing into it through the sink's overlay interface, and the
 // window's pixels read back from the server.
+#include <gst/gst.h>
 #include <gtest/gtest.h>
 
 #include <xcb/xcb.h>

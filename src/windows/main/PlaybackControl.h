@@ -25,6 +25,8 @@
 //  - tagFileChanged(name): the file the tag pane works on (the shown file: after a failed open
 //    it stays the one shown before);
 //  - streamsChanged(): rebuild the filter menu and the audio stream menu from TPlayerState;
+//  - seeked(): the shown file's position was moved (a seek to a percentage or to a time), for
+//    the watchers that report a jump of the position (MPRIS);
 //  - closeRequested(): the end-of-list action closes the window. It is always delivered from
 //    the event loop, never from inside an engine event.
 //
@@ -82,6 +84,8 @@ public:
     bool ToggleMute(int n) override;
     void SetAspectMode(int mode) override;
     void SeekToPercent(int percent) override;
+    // Moves the shown file to ms (held within the file), with the seek fade as SeekToPercent.
+    void SeekToTime(std::int64_t ms);
 
     // Starts the shown slot with the fade-in that fits its streams (a file without counted
     // streams is started without one).
@@ -138,6 +142,7 @@ signals:
     void fileOpened(const QString& name);
     void tagFileChanged(const QString& name);
     void streamsChanged();
+    void seeked();
     void closeRequested();
 
 private:
