@@ -179,6 +179,21 @@ protected:
         }
         return false;
     }
+    // playerctl on the test's bus, asking the player; its answer without the line end.
+    std::string Playerctl(const std::string& args) const {
+        const std::string cmd = "DBUS_SESSION_BUS_ADDRESS='" + busAddress_ +
+                                "' playerctl --player=quorvista " + args + " 2>/dev/null";
+        std::string out;
+        if (FILE* f = ::popen(cmd.c_str(), "r")) {
+            char buf[256];
+            while (std::size_t n = std::fread(buf, 1, sizeof buf, f))
+                out.append(buf, n);
+            ::pclose(f);
+        }
+        while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+            out.pop_back();
+        return out;
+    }
     bool WindowShown(const std::string& title) const {
         const std::string cmd = "xwininfo -root -tree -display " + display_ + " 2>/dev/null";
         for (int i = 0; i < 100; ++i) {
@@ -245,6 +260,19 @@ TEST_F(StandalonePlayer, ALauncherShowsThePlayerWhichPlaysTakesTheNextFileAndKee
     EXPECT_TRUE(WindowShown("Quorvista player-[a.mp3]"));
     ASSERT_TRUE(WaitPlayerWnd());
     const std::uint32_t id = record_->PlayerWnd();
+
+    // The desktop sees it playing through MPRIS, its position going on.
+    if (std::system("command -v playerctl > /dev/null") == 0) {
+        EXPECT_EQ(Playerctl("status"), "Playing");
+        const double before = std::atof(Playerctl("position").c_str());
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        const double after = std::atof(Playerctl("position").c_str());
+        EXPECT_GT(before, 0.0);
+        EXPECT_GT(after, before + 0.3);
+        EXPECT_EQ(Playerctl("metadata xesam:url"), "file://" + a);
+    } else {
+        std::printf("playerctl is not installed: MPRIS is not checked here\n");
+    }
 
     TTrace second;
     EXPECT_EQ(WaitEnd(Launch({b}, second), 30000), 0) << test::Slurp(second.path);

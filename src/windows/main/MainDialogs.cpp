@@ -9,7 +9,6 @@
 #include "config/Language.h"
 #include "controls/APIDialogs.h"
 #include "platform/FileSys.h"
-#include "platform/StartLock.h"
 #include "playlist/VXPlayList.h"
 #include "windows/dialogs/MediaBitmapPreview.h"
 #include "windows/main/CommandCodes.h"
@@ -69,8 +68,6 @@ int TMainDialogs::RunModal(QDialog& dialog) {
 std::optional<std::uint16_t> TMainDialogs::RunSettings() {
     if (!SettingsDialog) return std::nullopt;
     TScope scope(*this);
-    // Other processes decline files while a settings dialog is open anywhere.
-    TFileLock lock = HoldSettingsLock();
     return SettingsDialog(*this, owner_);
 }
 

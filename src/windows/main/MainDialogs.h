@@ -7,9 +7,9 @@
 // host's loop and the start-up's loop included, so nothing has to be passed on by hand; the
 // window then closes as it would on the quit.
 //
-// The settings and the streams dialogs are windows of their own; a window that has not been
-// given one (SettingsDialog, StreamsDialog unset) does not offer it: Offers answers false and
-// the dispatcher refuses the command.
+// The settings and the streams dialogs are windows of their own (TPlayerDialogs), handed in by
+// the window; one that has not been given them (SettingsDialog, StreamsDialog unset) does not
+// offer them: Offers answers false and the dispatcher refuses the command.
 #pragma once
 
 #include <QPointer>

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -40,6 +41,8 @@
 #include "desktop/SystemHotKeys.h"
 #include "engine/MediaEngine.h"
 #include "platform/FileSys.h"
+#include "windows/dialogs/PlayerDialogs.h"
+#include "windows/dialogs/logic/SettsEnvironment.h"
 #include "windows/main/CommandEndpoint.h"
 #include "windows/main/FormInput.h"
 #include "windows/main/FormLayout.h"
@@ -47,6 +50,8 @@
 #include "windows/main/MainMenus.h"
 #include "windows/main/MediaEngineAdapter.h"
 #include "windows/main/MenuStateRules.h"
+#include "windows/main/MprisService.h"
+#include "windows/main/MprisWindowBridge.h"
 #include "windows/main/RemotePanel.h"
 #include "windows/main/SettingsGroups.h"
 
@@ -101,6 +106,17 @@ ZIDezeZeva::ZIDezeZeva(IPlayerHost* host, QWidget* parent) : QMainWindow(parent)
     concerns.Session = &session_;
     concerns.Files = files_.get();
     dispatcher_ = std::make_unique<CommandDispatcher>(state_, concerns);
+    playerDialogs_ = std::make_unique<TPlayerDialogs>(
+        this, [this](int code, int param) { return ExecCommand(code, param); },
+        [this] {
+            const std::string note = hotKeys_ && !hotKeys_->Available() ? hotKeys_->Reason() : std::string();
+            return SettsEnvironmentOf(state_, host_, engine_.get(), note);
+        });
+    dialogs_->SettingsDialog = [this](TMainDialogs&, QWidget&) { return playerDialogs_->RunSettings(); };
+    dialogs_->StreamsDialog = [this](TMainDialogs&, QWidget&, std::vector<TStreamState>& streams, int count,
+                                     const std::string& key) {
+        playerDialogs_->RunStreams(streams, count, key);
+    };
 
     hotKeys_ = CreateGlobalHotKeys(CurrentHotKeyEnvironment(QGuiApplication::platformName().toStdString()));
     hotKeys_->OnHotKey = [this](int id) { HotKey(id); };
@@ -139,6 +155,9 @@ ZIDezeZeva::ZIDezeZeva(IPlayerHost* host, QWidget* parent) : QMainWindow(parent)
     input_->WatchPresses({w_.a_pnl_Main, w_.VideoSurface, w_.pnl_Tool});
 
     FormCreate();
+    // Desktop media keys and tools such as playerctl reach the player here; without a session
+    // bus the service stays inactive and says nothing.
+    mpris_ = std::make_unique<MprisService>(new MprisWindowBridge(*dispatcher_, *playback_, state_, list_));
 }
 
 ZIDezeZeva::~ZIDezeZeva() {
@@ -608,6 +627,7 @@ void ZIDezeZeva::Close() {
     if (closed_) return;
     closed_ = true;
     state_.Closing = true;
+    mpris_.reset(); // off the bus before anything it reads goes
     if (hotKeys_) UnregisterSystemHotKeys(*hotKeys_);
     playback_->Shutdown();
     // The engine stops now: the next player must not hear this one, and the sink must not draw

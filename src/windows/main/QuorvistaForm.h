@@ -2,7 +2,8 @@
 // collaborators that do the work (the window state, the playlist, the playback control over the
 // engine, the dispatcher with its concerns, the session that keeps what outlives a run, the
 // menus, the remote panel, the key and mouse handling, the system hot keys, the command
-// channel's endpoint) and turns Qt's events into commands. Everything ends in ExecCommand.
+// channel's endpoint, the MPRIS service on the session bus) and turns Qt's events into commands.
+// Everything ends in ExecCommand.
 //
 // Life of a window:
 //  1. construction runs the window's creation: the settings it reads, the hot keys, the texts,
@@ -46,7 +47,9 @@ class QTimer;
 namespace qv {
 
 class MediaEngineAdapter;
+class MprisService;
 class TCommandEndpoint;
+class TPlayerDialogs;
 class TFormInput;
 class TFormLayout;
 class TMainDialogs;
@@ -140,6 +143,7 @@ private:
     TRemotePanel* remote_ = nullptr;
     std::unique_ptr<TFormLayout> layout_;
     std::unique_ptr<TMainDialogs> dialogs_;
+    std::unique_ptr<TPlayerDialogs> playerDialogs_; // the settings and streams dialogs
     PlaybackControl* playback_ = nullptr;
     std::unique_ptr<IEngine> engine_;
     MediaEngineAdapter* engineAdapter_ = nullptr; // engine_ when it is the real engine
@@ -147,6 +151,8 @@ private:
     std::unique_ptr<FileCommands> files_;
     std::unique_ptr<CommandDispatcher> dispatcher_;
     std::unique_ptr<TFormInput> input_;
+    // On the session bus while the window is open (gone with the close).
+    std::unique_ptr<MprisService> mpris_;
     std::unique_ptr<IGlobalHotKeys> hotKeys_;
     TCommandEndpoint* endpoint_ = nullptr;
     QTimer* messageTimer_ = nullptr;

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 #include <QTreeView>
 #include <QWheelEvent>
 
@@ -89,6 +90,8 @@ class FormTest : public ConfigWorld {
 protected:
     void SetUp() override {
         ConfigWorld::SetUp();
+        // The window's MPRIS service stays off any session bus of the machine.
+        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
         LoadSettings();
         ProcessSettings.Beep = false;
     }
@@ -429,6 +432,29 @@ TEST_F(FormTest, RequestsAreServedWhileADialogRunsAndACloseEndsTheDialog) {
     EXPECT_EQ(finished, 1);
     struct stat st {};
     EXPECT_NE(::lstat(endpoint.c_str(), &st), 0); // no later request finds this window
+}
+
+TEST_F(FormTest, TheSettingsAndStreamsDialogsOpenModallyOverTheWindow) {
+    Start();
+    Play("a.mp3");
+    // Whatever dialog comes up is noted and cancelled.
+    std::vector<std::string> seen;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            seen.push_back(d->objectName().toStdString() +
+                           (d->parentWidget() == form.get() ? " over the window" : ""));
+            d->reject();
+        }
+    });
+    closer.start(20);
+    EXPECT_TRUE(form->ExecCommand(cmSettings, 0));
+    EXPECT_TRUE(form->ExecCommand(cmStreams, 0));
+    closer.stop();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "MediaSetts over the window");
+    EXPECT_EQ(seen[1].rfind("AStreamsForm", 0), 0u) << seen[1];
+    EXPECT_FALSE(form->DialogRunner().ModalRunning());
 }
 
 TEST_F(FormTest, TheLanguageMenuListsTheLanguageFileAndAChoiceRecaptionsTheWindow) {
