@@ -312,14 +312,24 @@ TEST_F(LauncherRun, ABusyPlayerStillGetsTheFilesOfLaunchersWaitingBehindIt) {
 TEST_F(LauncherRun, AStoppedPlayerMakesTheLauncherGiveUpInsteadOfStartingAnother) {
     std::string b = tmp_.write("b.mp3");
     pid_t player = StartPlayer({});
+    ASSERT_GT(player, 0);
     ::kill(player, SIGSTOP);
+    // The stop has taken hold before the launcher looks (the state letter of /proc/PID/stat).
+    const auto stopped = [player] {
+        const std::string stat = test::Slurp("/proc/" + std::to_string(player) + "/stat");
+        const std::size_t close = stat.rfind(')');
+        return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T';
+    };
+    for (int i = 0; i < 200 && !stopped(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(stopped());
     auto t0 = std::chrono::steady_clock::now();
     // A stopped player looks like a busy one: the hand-over waits for its own time-out (30 s).
     EXPECT_EQ(test::WaitExit(Launch({b}), 45000), 1);
     auto took = std::chrono::steady_clock::now() - t0;
     ::kill(player, SIGCONT);
     EXPECT_LT(took, std::chrono::seconds(40));
-    EXPECT_NE(Slurp(err_).find("does not answer"), std::string::npos);
+    EXPECT_NE(Slurp(err_).find("does not answer"), std::string::npos) << Slurp(err_);
     EXPECT_EQ(ClosePlayer(player), 0);
     // start, close, closed: b went nowhere, also not once the player ran again (its launcher had
     // said so).
