@@ -64,7 +64,8 @@ protected:
 
     pid_t Launch(const std::vector<std::string>& args, const std::string& cwd = {},
                  const std::vector<std::string>* env = nullptr) {
-        return test::StartProcess(QV_QVCONTROL, args, env ? *env : env_, cwd.empty() ? tmp_.path() : cwd, err_);
+        return test::StartProcess(QV_QVCONTROL, args, env ? *env : env_, cwd.empty() ? tmp_.path() : cwd,
+                                  err_, true);
     }
     int Run(const std::vector<std::string>& args, const std::string& cwd = {}) {
         return test::WaitExit(Launch(args, cwd), kExitMs);
@@ -131,7 +132,7 @@ TEST_F(LauncherRun, LaterLaunchersHandTheirFilesToTheRunningPlayer) {
         {{"b.ogg"}, tmp_.file("sub"), 0, "cmd 500 0 " + b}, // relative, from another folder
         {{list}, "", 0, "cmd 502 0 " + list},
         {{refused}, "", 1, "cmd 500 0 " + refused}, // the player answered 0
-        {{radio}, "", 1, ""},                      // a kind the launcher does not take
+        {{radio}, "", 1, ""},                       // a kind the launcher does not take
         {{"missing.mp3"}, "", 1, ""},
         {{"folder.mp3"}, "", 1, ""},
         {{}, "", 1, ""},
@@ -159,8 +160,8 @@ TEST_F(LauncherRun, LaterLaunchersHandTheirFilesToTheRunningPlayer) {
     EXPECT_TRUE(Endpoints().empty());
     // Every refusal said why.
     std::string err = Slurp(err_);
-    for (const char* why : {"did not take", "not a file the player plays", "no such file", "already running",
-                            "unknown option"})
+    for (const char* why :
+         {"did not take", "not a file the player plays", "no such file", "already running", "unknown option"})
         EXPECT_NE(err.find(why), std::string::npos) << why << "\n" << err;
 }
 
@@ -236,7 +237,8 @@ TEST_F(LauncherRun, TwentyLaunchersStartedAtOnceGiveOnePlayerThatGetsEveryFileOn
     while (ended.size() < 19 && std::chrono::steady_clock::now() < deadline) {
         for (pid_t p : pids) {
             int st = 0;
-            if (!ended.count(p) && ::waitpid(p, &st, WNOHANG) == p) ended[p] = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+            if (!ended.count(p) && ::waitpid(p, &st, WNOHANG) == p)
+                ended[p] = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -327,6 +329,15 @@ TEST_F(LauncherRun, AStoppedPlayerMakesTheLauncherGiveUpInsteadOfStartingAnother
     // A stopped player looks like a busy one: the hand-over waits for its own time-out (30 s).
     EXPECT_EQ(test::WaitExit(Launch({b}), 45000), 1);
     auto took = std::chrono::steady_clock::now() - t0;
+    {
+        int st = 0;
+        if (::waitpid(player, &st, WNOHANG) == player) {
+            ADD_FAILURE() << "the stopped player ended meanwhile: "
+                          << (WIFSIGNALED(st) ? "signal " + std::to_string(WTERMSIG(st))
+                                              : "status " + std::to_string(WEXITSTATUS(st)));
+            players_.clear();
+        }
+    }
     ::kill(player, SIGCONT);
     EXPECT_LT(took, std::chrono::seconds(40));
     EXPECT_NE(Slurp(err_).find("does not answer"), std::string::npos) << Slurp(err_);
@@ -376,8 +387,10 @@ TEST_F(LauncherRun, TheLibraryIsFoundBesideTheLaunchersRealFile) {
     std::string lonely = tmp_.dir("lonely");
     std::filesystem::copy_file(QV_QVCONTROL, lonely + "/QVcontrol");
 
-    std::vector<std::string> env = test::EnvWith(
-        {{"XDG_RUNTIME_DIR", runtime_}, {"QV_INSTANCE", instance_}, {"QV_STUB_LOG", log_}, {"QV_PLUGIN", ""}});
+    std::vector<std::string> env = test::EnvWith({{"XDG_RUNTIME_DIR", runtime_},
+                                                  {"QV_INSTANCE", instance_},
+                                                  {"QV_STUB_LOG", log_},
+                                                  {"QV_PLUGIN", ""}});
     EXPECT_EQ(test::WaitExit(test::StartProcess(lonely + "/QVcontrol", {a}, env, {}, err_), kExitMs), 1);
     EXPECT_NE(Slurp(err_).find(lonely + "/Quorvista.wlx is missing"), std::string::npos);
 
@@ -395,8 +408,8 @@ namespace qv {
 namespace {
 
 TEST(QVcontrolProgram, LinksNeitherTheToolkitNorTheMediaFramework) {
-    std::unique_ptr<FILE, decltype(&::pclose)> p(::popen(("ldd '" + std::string(QV_QVCONTROL) + "'").c_str(), "r"),
-                                                 &::pclose);
+    std::unique_ptr<FILE, decltype(&::pclose)> p(
+        ::popen(("ldd '" + std::string(QV_QVCONTROL) + "'").c_str(), "r"), &::pclose);
     ASSERT_TRUE(p);
     std::string libs;
     char buf[512];

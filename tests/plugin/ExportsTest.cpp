@@ -1,6 +1,5 @@
-// What the two deliverables show of themselves: the library exports its entry points and nothing
-// else (a host must never bind to its insides), and the launcher links no toolkit and no media
-// framework (it starts in a few milliseconds to hand a file over).
+// What the player library shows of itself: its entry points and nothing else (a host must never
+// bind to its insides). (That the launcher links no toolkit is the launcher tests' business.)
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -30,13 +29,6 @@ TEST(Deliverables, TheLibraryExportsItsEntryPointsOnly) {
         if (fields >> address >> type >> name) defined.insert(name);
     }
     EXPECT_EQ(defined, (std::set<std::string>{"CreateShowApplication", "QvSetStartFile", "QvSetStartLock"}));
-}
-
-TEST(Deliverables, TheLauncherNeedsNoToolkitAndNoMediaFramework) {
-    const std::string needed = Output(std::string("readelf -d '") + QV_QVCONTROL + "'");
-    ASSERT_NE(needed.find("NEEDED"), std::string::npos);
-    for (const char* lib : {"libQt", "libgst", "libglib", "libxcb"})
-        EXPECT_EQ(needed.find(lib), std::string::npos) << lib;
 }
 
 } // namespace
