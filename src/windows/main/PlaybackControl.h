@@ -41,7 +41,7 @@
 #include <string>
 
 #include "playlist/VXPlayList.h"
-#include "windows/main/IDialogs.h"
+#include "windows/main/IPlayerDialogs.h"
 #include "windows/main/IEngine.h"
 #include "windows/main/ILayout.h"
 #include "windows/main/IPlayback.h"
@@ -65,7 +65,7 @@ public:
     IEngine* Engine() const { return engine_; }
     void SetLayout(ILayout* layout) { layout_ = layout; }
     void SetPlaylistPane(IPlaylistPane* pane) { pane_ = pane; }
-    void SetDialogs(IDialogs* dialogs) { dialogs_ = dialogs; }
+    void SetDialogs(IPlayerDialogs* dialogs) { dialogs_ = dialogs; }
 
     // IPlayback
     bool HasEngine() const override { return engine_ != nullptr; }
@@ -158,7 +158,7 @@ private:
     IEngine* engine_ = nullptr;
     ILayout* layout_ = nullptr;
     IPlaylistPane* pane_ = nullptr;
-    IDialogs* dialogs_ = nullptr;
+    IPlayerDialogs* dialogs_ = nullptr;
     int opening_ = 0;
     TSeekKeyTracker seekKeys_;
     QTimer seekTimer_;
