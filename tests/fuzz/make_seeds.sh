@@ -5,17 +5,19 @@
 # unsynchronised ID3v2.3 and 2.4 frames, Lyrics3, a second RIFF form of OpenDML) built byte by
 # byte, as their writers lay them out. Playlists and ini files are plain text written here.
 # $2, when given, is the record seed maker (make_record_seeds), run over the media seeds for the
-# information text target.
+# information text target; $3, when given, writes the command frames and instance records
+# (make_ipc_seeds).
 # The build minimises each folder with its fuzzer's -merge=1 into <target>-seeds.
 set -euo pipefail
 out=$1
 records=${2:-}
+ipc=${3:-}
 rm -rf "$out"
 mkdir -p "$out"
 cd "$out"
 src=src
 mkdir -p "$src"
-for t in ac3 avi avitag id3v2 infotext ini mpeg mpegps ogg playlist wav wma; do mkdir -p "fuzz_$t"; done
+for t in ac3 avi avitag command_frame id3v2 infotext ini instance_record mpeg mpegps ogg playlist wav wma; do mkdir -p "fuzz_$t"; done
 
 ff=(ffmpeg -nostdin -hide_banner -loglevel error -y)
 # A short tone as WAV, the source of the audio encoders: rate, channels, seconds, file.
@@ -218,5 +220,8 @@ if [[ -n $records ]]; then
   "$records" fuzz_infotext $m/lame-cbr-id3v23-id3v1.mp3 $m/ffmpeg-id3v24-utf8-apic.mp3 $o/oggenc-q1-tags.ogg \
     $w/ffmpeg-wmv2.wmv $a/ffmpeg-5.1-44k.ac3 $i/ffmpeg-mpeg4-mp3-info.avi $i/ffmpeg-mjpeg-two-audio.avi \
     $v/ffmpeg-pcm16-list.wav
+fi
+if [[ -n $ipc ]]; then
+  "$ipc" .
 fi
 rm -rf "$src"
