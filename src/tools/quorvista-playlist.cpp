@@ -20,6 +20,7 @@
 #include "playlist/FindMediaFiles.h"
 #include "playlist/PlaylistEntry.h"
 #include "playlist/VXPlayList.h"
+#include "tools/JsonText.h"
 
 namespace {
 
@@ -129,29 +130,6 @@ void Save(TVXList& list, const std::string& name, int format) {
     list.SaveAs(name, format);
 }
 
-void JsonString(std::string& out, std::string_view text) {
-    out += '"';
-    for (char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char b[8];
-                std::snprintf(b, sizeof b, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-                out += b;
-            } else {
-                out += c;
-            }
-        }
-    }
-    out += '"';
-}
-
 std::string Base64(std::string_view bytes) {
     static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
@@ -168,17 +146,18 @@ std::string Base64(std::string_view bytes) {
     return out;
 }
 
-// One entry as a JSON object. JSON holds Unicode text, and a Linux file name is bytes: a path that
-// is not UTF-8 is shown as ISO-8859-1 and given exactly in path_base64, so a script can open it.
+// One entry as a JSON object. A path that is not UTF-8 keeps its bytes as the information tool
+// writes them (see JsonText.h) and also comes base64-encoded in path_base64, for tools that turn
+// lone surrogates into replacement characters. Titles are texts to show: ISO-8859-1 when not UTF-8.
 std::string JsonEntry(std::string_view entry) {
     const EntryParts p = SplitEntry(entry);
     std::string out = "{\"path\":";
-    JsonString(out, Utf8OrLatin1(p.path));
+    AppendJsonString(out, p.path);
     if (!IsValidUtf8(p.path)) out += ",\"path_base64\":\"" + Base64(p.path) + "\"";
     out += ",\"title\":";
-    JsonString(out, Utf8OrLatin1(p.title));
+    AppendJsonString(out, Utf8OrLatin1(p.title));
     out += ",\"length\":";
-    JsonString(out, Utf8OrLatin1(p.length));
+    AppendJsonString(out, Utf8OrLatin1(p.length));
     out += "}\n";
     return out;
 }

@@ -251,7 +251,8 @@ TEST_F(PlaylistToolTest, JsonKeepsANameThatIsNotUtf8Reopenable) {
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string first = run.out.substr(0, run.out.find('\n'));
     const std::string second = run.out.substr(first.size() + 1);
-    EXPECT_EQ(JsonText(first, "path"), dir.file("caf\xC3\xA9 | bar.mp3")); // shown as ISO-8859-1
+    // Each byte outside UTF-8 as the information tool writes it (Python's surrogateescape).
+    EXPECT_EQ(JsonText(first, "path"), dir.file("caf\\udce9 | bar.mp3"));
     const std::string exact = FromBase64(JsonText(first, "path_base64"));
     EXPECT_EQ(exact, latin1);
     EXPECT_TRUE(FileExists(exact));
@@ -259,7 +260,7 @@ TEST_F(PlaylistToolTest, JsonKeepsANameThatIsNotUtf8Reopenable) {
     EXPECT_EQ(JsonText(first, "length"), "5");
     EXPECT_EQ(JsonText(second, "path"), utf8);
     EXPECT_EQ(second.find("path_base64"), std::string::npos); // only when needed
-    EXPECT_NE(second.find("\"title\":\"Tab\\u0009here\""), std::string::npos) << second;
+    EXPECT_NE(second.find("\"title\":\"Tab\\there\""), std::string::npos) << second;
 }
 
 } // namespace
