@@ -6,23 +6,17 @@
 
 #include <xcb/xcb.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <poll.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "EngineFixtures.h"
+#include "XvfbServer.h"
 #include "engine/GstInit.h"
 #include "engine/MediaEngine.h"
-
-extern char** environ;
 
 namespace qv {
 namespace {
@@ -30,52 +24,6 @@ namespace {
 using namespace qv::test;
 
 const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-// Xvfb on a display it picks itself (-displayfd writes the number it took), ended with the
-// test suite.
-class TXvfb {
-public:
-    ~TXvfb() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            int status = 0;
-            waitpid(pid_, &status, 0);
-        }
-    }
-
-    // The display name (":N"), empty when the server cannot start.
-    std::string Start() {
-        int fds[2];
-        if (pipe(fds) != 0) return {};
-        const std::string fd = std::to_string(fds[1]);
-        // -noreset: the server stays as it is when its last client leaves (each case closes all).
-        const char* argv[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen",  "0",
-                              "640x480x24", "-nolisten",  "tcp",      "-noreset", nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        if (spawned != 0) {
-            pid_ = 0;
-            close(fds[0]);
-            return {};
-        }
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c = 0;
-        while (poll(&p, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        return number.empty() ? std::string() : ":" + number;
-    }
-
-private:
-    pid_t pid_ = 0;
-};
 
 struct Rgb {
     int r, g, b;
@@ -149,7 +97,7 @@ std::string Text(Rgb c) {
 class VideoWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        xvfb_ = new TXvfb;
+        xvfb_ = new TXvfbServer;
         display_ = xvfb_->Start();
         if (display_.empty()) return;
         setenv("DISPLAY", display_.c_str(), 1);
@@ -190,10 +138,10 @@ protected:
         return ::testing::AssertionFailure() << "the window shows" << seen;
     }
 
-    static TXvfb* xvfb_;
+    static TXvfbServer* xvfb_;
     static std::string display_;
 };
-TXvfb* VideoWindowTest::xvfb_ = nullptr;
+TXvfbServer* VideoWindowTest::xvfb_ = nullptr;
 std::string VideoWindowTest::display_;
 
 constexpr Rgb kGreen{0, 255, 0};
