@@ -4,6 +4,8 @@
 // reported, and nothing done for a window that closes.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <memory>
 
 #include "FakeEngine.h"
@@ -62,6 +64,7 @@ protected:
 TEST_F(MprisWindowBridgeTest, TheStatusFollowsTheShownSlot) {
     EXPECT_EQ(bridge->Status(), TMprisStatus::Stopped);
     ASSERT_TRUE(control->PlayFile(dir.write("a.mp3")));
+    QCoreApplication::processEvents(); // the fade-in follows the open
     EXPECT_EQ(bridge->Status(), TMprisStatus::Playing);
     EXPECT_GT(changes, 0);
     struct Step {
