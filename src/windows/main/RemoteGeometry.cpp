@@ -16,16 +16,16 @@ TRect FromEdges(std::int32_t left, std::int32_t top, std::int32_t right, std::in
 
 } // namespace
 
-TRemoteLayout RemoteLayout(std::int32_t w, std::int32_t h, std::int32_t border) {
+TRemoteLayout RemoteLayout(std::int32_t w, std::int32_t h, std::int32_t border, const TButtonSizes& sizes) {
     TRemoteLayout l;
     l.ControlState = {w - border - 26, border, 22, 22};
     l.PlayList = {l.ControlState.X - 22, border, 22, 22};
     l.Title = {border, border, std::max(l.PlayList.X - 10, 0), 22};
-    const std::int32_t row = l.Title.Bottom() + 2;
+    const std::int32_t row = l.Title.Bottom() + 1;
     std::int32_t x = border + 2;
-    for (TRect& b : l.Buttons) {
-        b = {x, row, 30, 25};
-        x += 31;
+    for (int i = 0; i < 5; ++i) {
+        l.Buttons[i] = {x, row, sizes.W[i], sizes.H};
+        x += sizes.W[i] + 1;
     }
     l.Display = {x + 5, row, 129, 25};
     l.PositionInput = FromEdges(4, h - 17, w - 4, h - 3);

@@ -28,7 +28,13 @@ struct TRemoteLayout {
     TRect PositionInput; // where the position bar takes the mouse (track and thumb)
     TRect VolumeInput;
 };
-TRemoteLayout RemoteLayout(std::int32_t w, std::int32_t h, std::int32_t border);
+// buttonW and buttonH: the transport buttons' size (30 x 25; the button strip's pictures are
+// narrower), in the order of TRemoteLayout::Buttons.
+struct TButtonSizes {
+    std::int32_t W[5] = {30, 30, 30, 30, 30};
+    std::int32_t H = 25;
+};
+TRemoteLayout RemoteLayout(std::int32_t w, std::int32_t h, std::int32_t border, const TButtonSizes& sizes = {});
 
 // The position bar: its track, and its thumb's centre (the left end while nothing is open).
 TRect PositionTrack(std::int32_t w, std::int32_t h);

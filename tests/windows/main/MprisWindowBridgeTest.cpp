@@ -147,5 +147,25 @@ TEST_F(MprisWindowBridgeTest, AClosingWindowIsNeitherRaisedNorMoved) {
     EXPECT_TRUE(engine.log.empty());
 }
 
+// Full screen is offered over a shown video only, and follows the window's layout.
+TEST_F(MprisWindowBridgeTest, FullScreenIsOfferedOverAVideoAndFollowsTheLayout) {
+    Log layoutLog;
+    FakeLayout layout(state, layoutLog);
+    dispatcher->Concerns().Layout = &layout;
+    EXPECT_FALSE(bridge->CanSetFullScreen()); // nothing open
+    ASSERT_TRUE(control->PlayFile(dir.write("a.mp3")));
+    EXPECT_FALSE(bridge->CanSetFullScreen()); // a song has no picture
+    ASSERT_TRUE(control->PlayFile(dir.write("clip.avi")));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(bridge->CanSetFullScreen());
+    EXPECT_FALSE(bridge->IsFullScreen());
+    EXPECT_TRUE(bridge->ExecCommand(cmFullScreen, 0));
+    EXPECT_TRUE(bridge->IsFullScreen());
+    // A window without its layout (being built) offers nothing.
+    dispatcher->Concerns().Layout = nullptr;
+    EXPECT_FALSE(bridge->CanSetFullScreen());
+    EXPECT_FALSE(bridge->IsFullScreen());
+}
+
 } // namespace
 } // namespace qv
