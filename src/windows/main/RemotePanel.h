@@ -75,7 +75,6 @@ public:
     // The title line (an empty text clears it); the scroll starts for a text longer than five
     // characters and runs until StopTitleScroll (the shown file stopped or closed).
     void SetTitleText(const QString& text);
-    void SetTitle(const QString& text) { SetTitleText(text); }
     void StopTitleScroll();
     bool TitleScrolling() const { return infoTimer_.isActive(); }
     const TTitleScroller& Scroller() const { return scroller_; }
