@@ -237,8 +237,7 @@ void TFormLayout::MoveWindow(const TWindowRect& r) {
                  outer.bottom() - inner.bottom()};
     }
     const TWindowRect fitted = FitOnScreens(r, ScreenAreas(), frame, form_.minimumWidth(), form_.minimumHeight());
-    form_.move(fitted.X, fitted.Y);
-    form_.resize(fitted.W, fitted.H);
+    form_.setGeometry(fitted.X, fitted.Y, fitted.W, fitted.H);
 }
 
 void TFormLayout::PlaceWindow(TMediaKind kind, int x, int y, int width, int height) {
@@ -249,7 +248,7 @@ void TFormLayout::PlaceWindow(TMediaKind kind, int x, int y, int width, int heig
         in.SizeRule = ReadInt(keys::INT_SIZE);
         in.PosRule = ReadInt(keys::INT_POS);
         in.Lister = {x, y, width, height};
-        in.Current = {form_.x(), form_.y(), form_.width(), form_.height()};
+        in.Current = {form_.geometry().x(), form_.geometry().y(), form_.width(), form_.height()};
         in.Saved = {ReadInt(keys::INT_SZ_X, in.Current.X), ReadInt(keys::INT_SZ_Y, in.Current.Y),
                     ReadInt(keys::INT_SZ_W, in.Current.W), ReadInt(keys::INT_SZ_H, in.Current.H)};
         in.KeepSize = Video() && state_.UseVideoSize;
@@ -266,8 +265,9 @@ void TFormLayout::PlaceWindow(TMediaKind kind, int x, int y, int width, int heig
 }
 
 void TFormLayout::RestoreSavedRect() {
-    MoveWindow({ReadInt(keys::INT_SZ_X, form_.x()), ReadInt(keys::INT_SZ_Y, form_.y()),
-                ReadInt(keys::INT_SZ_W, form_.width()), ReadInt(keys::INT_SZ_H, form_.height())});
+    const QRect g = form_.geometry();
+    MoveWindow({ReadInt(keys::INT_SZ_X, g.x()), ReadInt(keys::INT_SZ_Y, g.y()), ReadInt(keys::INT_SZ_W, g.width()),
+                ReadInt(keys::INT_SZ_H, g.height())});
 }
 
 void TFormLayout::FitToVideo(int videoW, int videoH) {
@@ -281,7 +281,7 @@ void TFormLayout::FitToVideo(int videoW, int videoH) {
     if (w_.a_ststus->isVisibleTo(&form_)) fit.StatusH = w_.a_ststus->sizeHint().height();
     std::int32_t w = 0, h = 0;
     VideoFitSize(fit, w, h);
-    MoveWindow({form_.x(), form_.y(), w, h});
+    MoveWindow({form_.geometry().x(), form_.geometry().y(), w, h});
 }
 
 } // namespace qv

@@ -12,7 +12,7 @@
 //  - The tools pane's width is remembered while it stands beside the video (the splitter's
 //    drags included) and is cut to a third when it would leave the picture no room.
 //  - PlaceWindow, the saved rectangle and the fit to a video's size keep the window on the
-//    screens (WindowPlacement.h). Rectangles are the frame's position and the client's size.
+//    screens (WindowPlacement.h). Rectangles are the client area's (position and size).
 #pragma once
 
 #include <QObject>
@@ -70,7 +70,7 @@ public:
     // The window shows a video picture of videoW x videoH at its size (VIDEOSIZE), not in full
     // screen; kept on the screens.
     void FitToVideo(int videoW, int videoH);
-    // Moves and sizes the window to r (frame position, client size), kept on the screens.
+    // Moves and sizes the window's client area to r, kept on the screens.
     void MoveWindow(const TWindowRect& r);
 
     bool CursorHidden() const { return cursorHidden_; }

@@ -72,7 +72,8 @@ TWindowRect FitOnScreens(const TWindowRect& r, const TScreens& screens, const TF
     const std::int64_t frameH = std::int64_t{frame.Top} + frame.Bottom;
     std::int64_t w = std::max<std::int64_t>({r.W, minW, 1});
     std::int64_t h = std::max<std::int64_t>({r.H, minH, 1});
-    const TWindowRect outer{r.X, r.Y, Clamp32(w + frameW), Clamp32(h + frameH)};
+    const TWindowRect outer{Clamp32(std::int64_t{r.X} - frame.Left), Clamp32(std::int64_t{r.Y} - frame.Top),
+                            Clamp32(w + frameW), Clamp32(h + frameH)};
 
     // The screen the window covers most; none at all: the primary screen, centred.
     std::size_t best = std::min(screens.Primary, screens.Areas.size() - 1);
@@ -90,15 +91,16 @@ TWindowRect FitOnScreens(const TWindowRect& r, const TScreens& screens, const TF
     const std::int64_t outerW = w + frameW;
     const std::int64_t outerH = h + frameH;
 
-    TWindowRect out{0, 0, Clamp32(w), Clamp32(h)};
+    // Where the frame goes, and the client inside it.
+    std::int64_t x = 0, y = 0;
     if (bestArea == 0) {
-        out.X = Inside(s.X + (s.W - outerW) / 2, outerW, s.X, s.W);
-        out.Y = Inside(s.Y + (s.H - outerH) / 2, outerH, s.Y, s.H);
+        x = Inside(s.X + (s.W - outerW) / 2, outerW, s.X, s.W);
+        y = Inside(s.Y + (s.H - outerH) / 2, outerH, s.Y, s.H);
     } else {
-        out.X = Inside(r.X, outerW, s.X, s.W);
-        out.Y = Inside(r.Y, outerH, s.Y, s.H);
+        x = Inside(outer.X, outerW, s.X, s.W);
+        y = Inside(outer.Y, outerH, s.Y, s.H);
     }
-    return out;
+    return {Clamp32(x + frame.Left), Clamp32(y + frame.Top), Clamp32(w), Clamp32(h)};
 }
 
 void VideoFitSize(const TVideoFit& fit, std::int32_t& w, std::int32_t& h) {

@@ -1,8 +1,8 @@
 // Where the main window goes and how large it is, decided without widgets.
 //
-// Rectangles here are the window's frame position (X, Y: the top-left corner of the frame the
-// window manager draws) and its client size (W, H), the pair that the window saves and restores:
-// restoring the frame's size would grow the window by its frame at every start.
+// Rectangles here are the window's client area (X, Y: its top-left corner on the screen; W, H: its
+// size), what the window saves and restores: the frame around it is the window manager's, and a
+// window given a frame's place or size back would move or grow by the frame at every start.
 //
 // Every size and place the player computes (the file manager's viewer rectangle, the saved one,
 // the video's size) is kept on the screens: a window larger than its screen is made to fit it, a
@@ -43,7 +43,8 @@ struct TPlacementInput {
 // know keeps the current size or place.
 TWindowRect PlaceWindowRect(const TPlacementInput& in, const TWindowRect& primaryArea);
 
-// r kept on the screens (see above); minW and minH: the client's minimum size.
+// r kept on the screens (see above) with its frame round it; minW and minH: the client's minimum
+// size.
 TWindowRect FitOnScreens(const TWindowRect& r, const TScreens& screens, const TFrameMargins& frame,
                          std::int32_t minW = 0, std::int32_t minH = 0);
 

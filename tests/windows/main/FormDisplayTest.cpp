@@ -209,7 +209,7 @@ TEST_F(FormDisplayTest, SavedAndViewerRectanglesAreKeptOnTheScreen) {
         WriteInt(keys::INT_SZ_W, c.saved.W);
         WriteInt(keys::INT_SZ_H, c.saved.H);
         Layout().PlaceWindow(mkAudio, c.lister.X, c.lister.Y, c.lister.W, c.lister.H);
-        const QRect placed(form->pos(), form->size());
+        const QRect placed = form->geometry();
         EXPECT_TRUE(c.ok(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
                                   << placed.height();
     }

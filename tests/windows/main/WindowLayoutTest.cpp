@@ -152,6 +152,7 @@ TEST(UpdateLayout, FullScreenAndTheOsdFollowTheFlagsOverAVideo) {
 }
 
 const TScreens kTwoScreens{{{0, 0, 1024, 768}, {1024, 0, 800, 600}}, 0};
+// Rectangles are client areas; the window manager's frame goes round them.
 const TFrameMargins kFrame{2, 24, 2, 2};
 
 TEST(PlaceWindow, TheRulesTakeTheViewerTheDesignOrTheSavedRectangle) {
@@ -190,17 +191,17 @@ TEST(PlaceWindow, EveryRectangleIsKeptOnTheScreens) {
     const Case cases[] = {
         {"on screen: as it is", {100, 100, 631, 406}, {100, 100, 631, 406}},
         {"on the second screen: as it is", {1100, 50, 500, 350}, {1100, 50, 500, 350}},
-        {"past the right edge: moved in", {600, 100, 631, 406}, {389, 100, 631, 406}},
-        {"mostly on the second screen, past its bottom", {1200, 500, 500, 350}, {1200, 224, 500, 350}},
-        {"saved on a monitor that is gone: centred on the primary", {3000, 2000, 631, 406}, {194, 168, 631, 406}},
-        {"larger than its screen: fitted", {0, 0, 1900, 1200}, {0, 0, 1020, 742}},
-        {"above the top: the title bar comes back", {10, -300, 400, 400}, {10, 0, 400, 400}},
+        {"past the right edge: moved in", {600, 100, 631, 406}, {391, 100, 631, 406}},
+        {"mostly on the second screen, past its bottom", {1200, 500, 500, 350}, {1200, 248, 500, 350}},
+        {"saved on a monitor that is gone: centred on the primary", {3000, 2000, 631, 406}, {196, 192, 631, 406}},
+        {"larger than its screen: fitted", {0, 0, 1900, 1200}, {2, 24, 1020, 742}},
+        {"above the top: the title bar comes back", {10, -300, 400, 400}, {10, 24, 400, 400}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FitOnScreens(c.in, kTwoScreens, kFrame), c.want) << c.what;
     // Never below the window's minimum, even on a tiny screen.
     const TScreens tiny{{{0, 0, 320, 240}}, 0};
-    EXPECT_EQ(FitOnScreens({0, 0, 631, 406}, tiny, kFrame, 430, 300), (TWindowRect{0, 0, 430, 300}));
+    EXPECT_EQ(FitOnScreens({0, 0, 631, 406}, tiny, kFrame, 430, 300), (TWindowRect{2, 24, 430, 300}));
     // Without screens (no display) nothing is known to move it by.
     EXPECT_EQ(FitOnScreens({5000, 5000, 10, 10}, TScreens{}, kFrame), (TWindowRect{5000, 5000, 10, 10}));
 }
@@ -215,7 +216,7 @@ TEST(PlaceWindow, AVideoSizesTheClientToShowThePictureAtItsSize) {
     EXPECT_EQ(h, 260);
     // A picture larger than the screen gives a window that fits the screen.
     VideoFitSize({1920, 1080, 0, 22, 84, 20}, w, h);
-    EXPECT_EQ(FitOnScreens({0, 0, w, h}, kTwoScreens, kFrame), (TWindowRect{0, 0, 1020, 742}));
+    EXPECT_EQ(FitOnScreens({0, 0, w, h}, kTwoScreens, kFrame), (TWindowRect{2, 24, 1020, 742}));
 }
 
 TEST(Caption, ByTheHostsModeWithTheShortOrLongName) {
