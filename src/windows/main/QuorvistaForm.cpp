@@ -572,9 +572,10 @@ void ZIDezeZeva::ForceFocus() {
 
 std::optional<TWindowRect> ZIDezeZeva::WindowRect() const {
     if (!testAttribute(Qt::WA_WState_Created)) return std::nullopt;
-    // The frame's place and the client's size: restoring them gives the same window, where the
-    // frame's size would grow it by the frame at every start.
-    return TWindowRect{pos().x(), pos().y(), width(), height()};
+    // The client area: what a window is given back exactly. The frame is the window manager's (its
+    // size would grow the window by the frame at every start, and a frame position given before
+    // the window is mapped places the client there, moving it by the frame at every start).
+    return TWindowRect{geometry().x(), geometry().y(), width(), height()};
 }
 
 bool ZIDezeZeva::NormalOnScreen() const {
