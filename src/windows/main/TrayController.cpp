@@ -75,9 +75,8 @@ bool TTrayController::HideToTray(bool restore) {
         return true;
     }
     if (!restore && !hidden_ && window_.isVisible()) {
+        // (Shown again with showNormal, the window comes back as it was before the minimise.)
         window_.hide();
-        // Shown again later, the window comes back as it was before the minimise.
-        window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
         hidden_ = true;
         windowIcon_ = window_.windowIcon().isNull() ? frames_[0] : window_.windowIcon();
         icon_->setIcon(windowIcon_);
