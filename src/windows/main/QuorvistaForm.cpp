@@ -131,13 +131,14 @@ ZIDezeZeva::ZIDezeZeva(IPlayerHost* host, QWidget* parent) : QMainWindow(parent)
         const int code = CommandKeys[static_cast<std::size_t>(index)].Code;
         if (code == cmSeekForward || code == cmSeekBack) playback_->SeekKeyReleased();
     };
-    display_ = new TFormDisplay(*this, w_, *remote_, *layout_, *playback_, state_, *menus_->popupMenu);
-    display_->UpdateCaption = [this] { UpdateCaption(); };
 
     // The looks the displays have until their styles are read (DISPLAY, INFOSTRING).
     state_.DisplayFont = TFontDesc{"Arial Black", 12, fsBold, clWhite};
 
     ConnectPlayback();
+    // After the window's own handlers: the layout is in place when the displays follow.
+    display_ = new TFormDisplay(*this, w_, *remote_, *layout_, *playback_, state_, *menus_->popupMenu);
+    display_->UpdateCaption = [this] { UpdateCaption(); };
     ConnectWidgets();
     TFormInput::THooks hooks;
     hooks.KeysConnected = [this] { return inputConnected_ && !closed_; };

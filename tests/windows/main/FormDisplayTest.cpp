@@ -443,6 +443,7 @@ TEST_F(FormDisplayTest, TheOsdShowsOverAVideoByItsModeAndAnEventGoesAfterTwoSeco
 
     Play("clip.avi");
     ASSERT_TRUE(osd.Allowed()); // OSD_MODE 2 by default
+    EXPECT_TRUE(osd.EventShown()); // "Play", from the file's first state
     engine->position = 5000;
     engine->Tick(form->State().Slot);
     const QRect time = osd.TimeRect();
