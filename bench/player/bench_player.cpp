@@ -5,9 +5,12 @@
 //            from starting `mpv --no-config --ao=null FILE` until its audio output starts
 //            ("starting AO"); the resident size of each one second later, while it plays;
 //  hand-off  from starting a second `QVcontrol FILE` while the player runs until that launcher
-//            ended, which it does when the player replied (it has opened the file then, and
-//            cross-faded from the one before when fades are on), with the player's fades as
-//            they are by default and switched off.
+//            ended, which it does when the player replied (it has opened the file then; with
+//            fades on the cross-fade from the one before follows the reply), with the player's
+//            fades as they are by default and switched off. With fades on it is measured twice:
+//            with a second's rest between the hand-offs (the fades of one are over before the
+//            next comes) and back to back (each hand-off comes while the fades of the one before
+//            still run, about 600 ms of them, and waits for the step that runs).
 //
 //   bench_player [--runs N] [FILE]      (FILE: a 10 s MP3 made with gst-launch-1.0 by default)
 //
@@ -171,13 +174,14 @@ public:
     }
 
     // A player runs; each round a second launcher hands it one of the files in turn.
-    bool HandOffs(const std::vector<std::string>& files, int rounds, TSeries& series) {
+    bool HandOffs(const std::vector<std::string>& files, int rounds, TSeries& series, int restMs) {
         TChild player = Spawn({launcher_, file_}, true);
         Clock::time_point first;
         if (player.pid <= 0 || !WaitMarker(player, "quorvista: first audio buffer", 30000, first))
             return Fail(player, "QVcontrol");
         Drain(player.out);
         for (int i = 0; i < rounds; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(restMs));
             const auto t0 = Clock::now();
             TChild second = Spawn({launcher_, files[static_cast<std::size_t>(i) % files.size()]}, false);
             const int status = WaitEnd(second.pid);
@@ -271,12 +275,13 @@ int main(int argc, char** argv) {
         // Interleaved, so that the machine's load touches both alike.
         if (!bench.StartOnce(ours) || !bench.MpvOnce(mpv)) return 1;
     }
-    TSeries handFaded, handPlain;
+    TSeries handFaded, handBackToBack, handPlain;
     const int rounds = std::max(runs, 5);
-    if (!bench.HandOffs({copy, file}, rounds, handFaded)) return 1;
+    if (!bench.HandOffs({copy, file}, rounds, handFaded, 1000)) return 1;
+    if (!bench.HandOffs({copy, file}, rounds, handBackToBack, 0)) return 1;
     WriteFile(dir + "/config/Palverton/Quorvista.ini",
               "[ENGINE]\nM_STARTFADE=0\nM_STOPFADE=0\nM_SEEKFADE=0\n");
-    if (!bench.HandOffs({copy, file}, rounds, handPlain)) return 1;
+    if (!bench.HandOffs({copy, file}, rounds, handPlain, 1000)) return 1;
 
     std::printf("file: %s\n", file.c_str());
     std::printf("start to the first audio buffer (%d runs each)\n", runs);
@@ -285,6 +290,7 @@ int main(int argc, char** argv) {
     std::printf("hand-off of a second QVcontrol to the running player until it replied (%d rounds)\n",
                 rounds);
     std::printf("  fades on (the default)           %s\n", handFaded.Summary().c_str());
+    std::printf("  fades on, back to back           %s\n", handBackToBack.Summary().c_str());
     std::printf("  fades off                        %s\n", handPlain.Summary().c_str());
     std::system(("rm -rf '" + dir + "'").c_str());
     return 0;

@@ -43,14 +43,22 @@ void TVxTrackBar::mousePressEvent(QMouseEvent* event) {
     tracking_ = true;
     bool continueTrack = true;
     if (OnStartTrack) OnStartTrack(this, continueTrack);
-    if (continueTrack)
-        QSlider::mousePressEvent(event);
-    else
+    if (continueTrack && ValueAtX) {
+        setSliderDown(true);
+        setValue(ValueAtX(event->x()));
         event->accept();
+    } else if (continueTrack) {
+        QSlider::mousePressEvent(event);
+    } else {
+        event->accept();
+    }
 }
 
 void TVxTrackBar::mouseReleaseEvent(QMouseEvent* event) {
-    QSlider::mouseReleaseEvent(event);
+    if (ValueAtX && event->button() == Qt::LeftButton)
+        setSliderDown(false);
+    else
+        QSlider::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton) return;
     bool continueTrack = true;
     if (OnEndTrack) OnEndTrack(this, continueTrack);
@@ -59,7 +67,11 @@ void TVxTrackBar::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TVxTrackBar::mouseMoveEvent(QMouseEvent* event) {
-    QSlider::mouseMoveEvent(event);
+    if (ValueAtX) {
+        if (tracking_ && isSliderDown() && (event->buttons() & Qt::LeftButton)) setValue(ValueAtX(event->x()));
+    } else {
+        QSlider::mouseMoveEvent(event);
+    }
     if (OnMouseMove) OnMouseMove(this, event->modifiers(), event->x(), event->y());
 }
 

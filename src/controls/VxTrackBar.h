@@ -29,6 +29,10 @@ public:
     // The track bar's change notification: every change of the position, the end of a drag and
     // the wheel's rest.
     std::function<void(TVxTrackBar* sender)> OnChange;
+    // When set, a press and a drag with the left button set the value under the pointer through
+    // it (x in the bar's coordinates), for an owner that draws the bar itself: the platform's
+    // groove and its page steps are not used then.
+    std::function<int(int x)> ValueAtX;
 
 protected:
     void wheelEvent(QWheelEvent* event) override;

@@ -22,7 +22,8 @@ constexpr QStyle::State kOn = QStyle::State_Enabled;
 
 // Toolbar part 1 is a tool button, part 2 the drop-down tool button (both drawn as a tool
 // button's panel); states 1 normal, 2 hot, 3 pressed, 4 disabled, 5 checked, 6 hot and checked.
-// Button part 1 is a push button (5: the default button), part 4 the group box frame.
+// Button part 1 is a push button (5: the default button), part 2 a radio button (the thumbs of
+// the main window's bars: 1 normal, 2 hot, 6 checked and hot), part 4 the group box frame.
 const TElement kElements[] = {
     {TThemeClass::Toolbar, 1, 1, QStyle::PE_PanelButtonTool, kOn},
     {TThemeClass::Toolbar, 1, 2, QStyle::PE_PanelButtonTool,
@@ -47,6 +48,10 @@ const TElement kElements[] = {
     {TThemeClass::Button, 1, 4, QStyle::PE_PanelButtonCommand, QStyle::State_Raised},
     {TThemeClass::Button, 1, 5, QStyle::PE_PanelButtonCommand,
      kOn | QStyle::State_Raised | QStyle::State_HasFocus},
+    {TThemeClass::Button, 2, 1, QStyle::PE_IndicatorRadioButton, kOn | QStyle::State_Off},
+    {TThemeClass::Button, 2, 2, QStyle::PE_IndicatorRadioButton, kOn | QStyle::State_Off | QStyle::State_MouseOver},
+    {TThemeClass::Button, 2, 6, QStyle::PE_IndicatorRadioButton,
+     kOn | QStyle::State_On | QStyle::State_MouseOver | QStyle::State_Sunken},
     {TThemeClass::Button, 4, 1, QStyle::PE_FrameGroupBox, kOn},
     {TThemeClass::Button, 4, 2, QStyle::PE_FrameGroupBox, QStyle::State_None},
 };
@@ -81,6 +86,13 @@ bool DrawThemeElement(QPainter& painter, const QWidget* widget, TThemeClass cls,
         return true;
     }
     return false;
+}
+
+QSize ThemePartSize(const QWidget* widget, TThemeClass cls, int part) {
+    if (cls != TThemeClass::Button || part != 2) return {};
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    return {style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, widget),
+            style->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight, nullptr, widget)};
 }
 
 const std::array<TThemeButtonPart, 2>& ThemeButtonParts() {

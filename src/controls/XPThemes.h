@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QRect>
+#include <QSize>
 
 #include <array>
 
@@ -27,6 +28,10 @@ enum class TThemeClass { Toolbar, Button, Window };
 // first); false (nothing drawn) for a part the table does not have or when themes are off.
 bool DrawThemeElement(QPainter& painter, const QWidget* widget, TThemeClass cls, int part, int state,
                       const QRect& rect);
+
+// The true size of a part that has one of its own (the radio button: the style's indicator);
+// an empty size for parts that fill whatever rectangle they are given.
+QSize ThemePartSize(const QWidget* widget, TThemeClass cls, int part);
 
 // The tool-bar part and its states of the image buttons' four state pictures.
 struct TThemeButtonPart {

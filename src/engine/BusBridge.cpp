@@ -68,9 +68,13 @@ GstBusSyncReply OnMessage(GstBus*, GstMessage* message, gpointer data) {
     auto* b = static_cast<TBridge*>(data);
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_ELEMENT:
-        if (b->window && gst_is_video_overlay_prepare_window_handle_message(message))
-            gst_video_overlay_set_window_handle(GST_VIDEO_OVERLAY(GST_MESSAGE_SRC(message)),
-                                                static_cast<guintptr>(b->window));
+        if (b->window && gst_is_video_overlay_prepare_window_handle_message(message)) {
+            GstVideoOverlay* overlay = GST_VIDEO_OVERLAY(GST_MESSAGE_SRC(message));
+            gst_video_overlay_set_window_handle(overlay, static_cast<guintptr>(b->window));
+            // The owner takes the pointer over the picture (clicks, the full-screen cursor): a sink
+            // that selected the window's pointer events itself would take them away.
+            gst_video_overlay_handle_events(overlay, FALSE);
+        }
         break;
     case GST_MESSAGE_EOS:
         Queue(b, EC_COMPLETE);

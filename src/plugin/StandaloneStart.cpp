@@ -68,11 +68,6 @@ private:
     std::unique_ptr<QApplication> own_;
 };
 
-void RestoreWindowRect(ZIDezeZeva& form) {
-    form.move(ReadInt(keys::INT_SZ_X, form.x()), ReadInt(keys::INT_SZ_Y, form.y()));
-    form.resize(ReadInt(keys::INT_SZ_W, form.width()), ReadInt(keys::INT_SZ_H, form.height()));
-}
-
 // While the player runs in a process of its own, a terminal's Ctrl+C, a kill or the end of the
 // session close it as Exit does, so that it keeps its playlist and settings. The signal only
 // writes a byte; the window closes from the event loop.
@@ -123,7 +118,7 @@ void OpenFirstFile(ZIDezeZeva& form, std::int32_t itemIndex, std::int64_t positi
     TVXList& list = form.List();
     PlaybackControl& playback = form.Playback();
     if (itemIndex >= 0) {
-        RestoreWindowRect(form);
+        form.Layout().RestoreSavedRect(); // kept on the screens
         form.Session().LoadDefaultPlaylist();
         // The whole position, never before the start (the low 32 bits of a large one would be a
         // time before the start or far from the one asked for).

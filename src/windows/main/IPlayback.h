@@ -2,7 +2,8 @@
 // implements it; tests use fakes.
 //
 // Contract: every call runs on the window's thread and returns when its work is done (fades are
-// synchronous). Without an engine (the window is still being built) the queries answer "nothing
+// synchronous), except the fades that follow an open: PlayFile answers once the file opened, and
+// the new file fades in (the old one out) right afterwards from the event loop. Without an engine (the window is still being built) the queries answer "nothing
 // open" and the operations do nothing, except where a result says otherwise. Parameters arrive
 // already checked by the dispatcher against the command table; the implementation still guards
 // its own arrays.
@@ -22,8 +23,9 @@ public:
     virtual bool IsPlaying() const = 0; // the shown slot runs
     virtual std::int32_t Position() const = 0; // ms in the shown slot, 0 when nothing is open
 
-    // Opens a file and makes it the shown file (cross-fading from a playing one); false when the
-    // file does not exist or does not open, and the playing file is then unchanged.
+    // Opens a file and makes it the shown file (cross-fading from a playing one once the call
+    // returned); false when the file does not exist or does not open, and the playing file is
+    // then unchanged.
     virtual bool PlayFile(const std::string& name) = 0;
     // Plays a playlist entry; on success it becomes the current entry and the selected line.
     virtual bool PlayListItem(int index) = 0;

@@ -6,7 +6,8 @@
 //    record is cleared) and leaves the widget's deletion to the event loop: callers may be
 //    inside an engine event, a dialog or a command from another process, and must not find the
 //    window gone when they return;
-//  - WindowRect is the window's frame position and client size, nullopt when it cannot be read;
+//  - WindowRect is the window's client area (position on the screen and size), nullopt when it
+//    cannot be read;
 //    NormalOnScreen is true when the window is shown, neither minimised nor maximised;
 //  - ApplySettings re-reads the given settings groups (SettingsGroups.h) and applies them to the
 //    widgets; UpdateCaption sets the caption from the current file.

@@ -100,4 +100,14 @@ void MprisWindowBridge::Raise() {
     if (IPlayerWindow* window = dispatcher_.Concerns().Window) window->ForceFocus();
 }
 
+bool MprisWindowBridge::CanSetFullScreen() const {
+    return !state_.Closing && dispatcher_.Concerns().Layout && playback_.IsOpened() && state_.MediaKind == mkVideo &&
+           state_.VideoPresent;
+}
+
+bool MprisWindowBridge::IsFullScreen() const {
+    const ILayout* layout = dispatcher_.Concerns().Layout;
+    return layout && layout->IsFullScreen();
+}
+
 } // namespace qv

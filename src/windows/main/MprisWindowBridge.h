@@ -34,6 +34,9 @@ public:
     int Volume() const override;
     int EntryCount() const override;
     void Raise() override;
+    // Full screen can be asked for while a video is shown (the window's own rule).
+    bool CanSetFullScreen() const override;
+    bool IsFullScreen() const override;
 
 private:
     void ReadTags(const std::string& name) const;

@@ -43,6 +43,8 @@ PlaybackControl::~PlaybackControl() {
 }
 
 void PlaybackControl::SetEngine(IEngine* engine) {
+    fade_.Pending = false;
+    ++fade_.Generation;
     if (engine_) engine_->SetEvents(nullptr);
     engine_ = engine;
     if (engine_) engine_->SetEvents(this);
@@ -64,6 +66,7 @@ std::int32_t PlaybackControl::Position() const {
 
 bool PlaybackControl::PlayFile(const std::string& name) {
     if (!engine_ || state_.Closing || name.empty() || !FileExists(name)) return false;
+    SettleFades(true);
     OpeningScope scope(opening_);
     emit openStarted();
 
@@ -91,9 +94,9 @@ bool PlaybackControl::PlayFile(const std::string& name) {
 }
 
 // A file is open in the shown slot: the new one goes to the other slot. Over a playing file the
-// new one fades in while the old one fades out and closes (with the start fade switched off it
-// starts at once and the old one closes at once); over a paused or stopped file the new one is
-// opened but not started.
+// new one fades in while the old one fades out and closes, right after the caller got its answer
+// (with the start fade switched off it starts at once and the old one closes at once); over a
+// paused or stopped file the new one is opened but not started.
 bool PlaybackControl::OpenInOtherSlot(const std::string& name, int oldSlot, int newSlot) {
     const bool oldPlaying = engine_->IsPlaying(oldSlot);
     state_.Slot = newSlot;
@@ -106,12 +109,7 @@ bool PlaybackControl::OpenInOtherSlot(const std::string& name, int oldSlot, int 
     const bool startFade = HasFade(M_STARTFADE);
     if (oldPlaying) {
         if (startFade) {
-            StartFadeIn();
-            // Whatever happened to the old file meanwhile, its slot does not stay open.
-            if (engine_->IsPlaying(oldSlot))
-                engine_->FadeOut(oldSlot, fmClose);
-            else if (engine_->IsOpened(oldSlot))
-                engine_->CloseMedia(oldSlot);
+            ScheduleFades(newSlot, oldSlot);
         } else {
             engine_->PlayPause(newSlot, false);
             engine_->CloseMedia(oldSlot);
@@ -129,8 +127,64 @@ bool PlaybackControl::OpenInShownSlot(const std::string& name) {
     if (!engine_->OpenMedia(name, state_.Slot, !startFade)) return false;
     RememberFile(name);
     ApplyVolume(state_.Slot, ProcessSettings.Volume);
-    if (startFade) StartFadeIn();
+    if (startFade) ScheduleFades(state_.Slot, -1);
     return true;
+}
+
+// ---- fades after an open ----------------------------------------------------------------------
+
+void PlaybackControl::ScheduleFades(int newSlot, int oldSlot) {
+    fade_.Pending = true;
+    ++fade_.Generation;
+    fade_.NewSlot = newSlot;
+    fade_.OldSlot = oldSlot;
+    QueueFadeStep(true);
+}
+
+void PlaybackControl::QueueFadeStep(bool fadeIn) {
+    const unsigned generation = fade_.Generation;
+    QMetaObject::invokeMethod(
+        this, [this, generation, fadeIn] { RunFadeStep(generation, fadeIn); }, Qt::QueuedConnection);
+}
+
+void PlaybackControl::RunFadeStep(unsigned generation, bool fadeIn) {
+    if (!fade_.Pending || generation != fade_.Generation) return; // settled or replaced meanwhile
+    if (!engine_ || state_.Closing) {
+        fade_.Pending = false;
+        return;
+    }
+    if (fadeIn) {
+        // A file closed meanwhile (a failure while it stood) is not started; the old one still goes.
+        if (state_.Slot == fade_.NewSlot && engine_->IsOpened(fade_.NewSlot)) StartFadeIn();
+        if (!fade_.Pending || generation != fade_.Generation) return;
+        if (fade_.OldSlot >= 0) {
+            // A request that came during the fade-in is served before the fade-out.
+            QueueFadeStep(false);
+            return;
+        }
+        fade_.Pending = false;
+        return;
+    }
+    const int old = fade_.OldSlot;
+    fade_.Pending = false;
+    // Whatever happened to the old file meanwhile, its slot does not stay open.
+    if (old == state_.Slot) return;
+    if (engine_->IsPlaying(old))
+        engine_->FadeOut(old, fmClose);
+    else if (engine_->IsOpened(old))
+        engine_->CloseMedia(old);
+}
+
+void PlaybackControl::SettleFades(bool startNew) {
+    if (!fade_.Pending) return;
+    fade_.Pending = false;
+    ++fade_.Generation;
+    if (!engine_) return;
+    const int shown = fade_.NewSlot;
+    if (startNew && state_.Slot == shown && engine_->IsOpened(shown) && !engine_->IsPlaying(shown))
+        engine_->PlayPause(shown, false);
+    const int old = fade_.OldSlot;
+    if (old >= 0 && old != state_.Slot && engine_->IsOpened(old)) engine_->CloseMedia(old);
 }
 
 void PlaybackControl::RememberFile(const std::string& name) {
@@ -273,6 +327,7 @@ void PlaybackControl::ApplyEngineSettings() {
 
 void PlaybackControl::PlayOrResume() {
     if (!engine_) return;
+    SettleFades(false);
     // Nothing open yet: play the current entry (the first when there is no current one), also
     // when the list holds a single entry.
     if (list_.Count() >= 1 && !engine_->IsOpened(0) && !engine_->IsOpened(1)) {
@@ -291,6 +346,7 @@ void PlaybackControl::PlayOrResume() {
 
 void PlaybackControl::Pause() {
     if (!engine_) return;
+    SettleFades(false);
     if (HasFade(M_SEEKFADE))
         engine_->FadeOut(state_.Slot, fmPause);
     else
@@ -299,6 +355,7 @@ void PlaybackControl::Pause() {
 
 void PlaybackControl::Stop() {
     if (!engine_) return;
+    SettleFades(false);
     if (HasFade(M_STOPFADE))
         engine_->FadeOut(state_.Slot, fmStop);
     else
@@ -382,6 +439,8 @@ void PlaybackControl::CommitSeek() {
 }
 
 void PlaybackControl::Shutdown() {
+    fade_.Pending = false;
+    ++fade_.Generation;
     seekTimer_.stop();
     seekKeys_.Reset();
     if (engine_) engine_->SetEvents(nullptr);

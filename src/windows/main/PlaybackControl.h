@@ -32,6 +32,15 @@
 //
 // Re-entrancy: while PlayFile runs (Opening()), the end of another file only closes its slot;
 // it never starts a nested open. Once TPlayerState::Closing is set every event is ignored.
+//
+// Fades after an open. The engine's fades are synchronous (some 300 ms each), and a file handed
+// over by another process is opened inside that process's request, whose sender waits for the
+// reply. So PlayFile only opens: it answers whether the file opened, and the fade-in of the new
+// file and the fade-out of the old one run right after, from the event loop, one step per queued
+// call (FadesPending()). Each step belongs to the open that scheduled it (a generation count): a
+// later transport command first settles what is still pending (the new file starts at once, the
+// old one closes at once, or for a pause or a stop the new one is left standing) and the steps
+// left over do nothing.
 #pragma once
 
 #include <QObject>
@@ -118,6 +127,8 @@ public:
     void Shutdown();
 
     bool Opening() const { return opening_ > 0; }
+    // The fades of the last open have not all run yet.
+    bool FadesPending() const { return fade_.Pending; }
     const TSeekKeyTracker& SeekKeys() const { return seekKeys_; }
 
     // IEngineEvents
@@ -149,6 +160,13 @@ private:
     bool OpenInOtherSlot(const std::string& name, int oldSlot, int newSlot);
     bool OpenInShownSlot(const std::string& name);
     void RunEndOfListAction();
+    // The fades after an open: the new slot fades in, then oldSlot (-1: none) fades out and closes.
+    void ScheduleFades(int newSlot, int oldSlot);
+    void QueueFadeStep(bool fadeIn);
+    void RunFadeStep(unsigned generation, bool fadeIn);
+    // What an earlier open left pending is done at once; startNew: the new file starts playing
+    // (without a fade), else it stays as it stands.
+    void SettleFades(bool startNew);
     void SeekTimerTick();
     int SelectedLine() const;
     void SelectLine(int index);
@@ -160,6 +178,12 @@ private:
     IPlaylistPane* pane_ = nullptr;
     IPlayerDialogs* dialogs_ = nullptr;
     int opening_ = 0;
+    struct TPendingFades {
+        bool Pending = false;
+        unsigned Generation = 0;
+        int NewSlot = 0;
+        int OldSlot = -1;
+    } fade_;
     TSeekKeyTracker seekKeys_;
     QTimer seekTimer_;
 };

@@ -44,8 +44,10 @@
 #include "windows/dialogs/PlayerDialogs.h"
 #include "windows/dialogs/logic/SettsEnvironment.h"
 #include "windows/main/CommandEndpoint.h"
+#include "windows/main/FormDisplay.h"
 #include "windows/main/FormInput.h"
 #include "windows/main/FormLayout.h"
+#include "windows/main/InterfaceMode.h"
 #include "windows/main/MainDialogs.h"
 #include "windows/main/MainMenus.h"
 #include "windows/main/MediaEngineAdapter.h"
@@ -54,6 +56,7 @@
 #include "windows/main/MprisWindowBridge.h"
 #include "windows/main/RemotePanel.h"
 #include "windows/main/SettingsGroups.h"
+#include "windows/main/WindowLayout.h"
 
 namespace qv {
 namespace {
@@ -83,6 +86,8 @@ ZIDezeZeva::ZIDezeZeva(IPlayerHost* host, QWidget* parent) : QMainWindow(parent)
     w_ = BuildFormWidgets(*this);
     remote_ = new TRemotePanel(w_.a_pnl_Remote);
     layout_ = std::make_unique<TFormLayout>(*this, w_, *remote_, state_);
+    layout_->SetHost(host_);
+    layout_->OnCaption = [this] { UpdateCaption(); };
     dialogs_ = std::make_unique<TMainDialogs>(*this);
     dialogs_->AfterModal = [this] {
         if (!closed_) ForceFocus();
@@ -126,14 +131,14 @@ ZIDezeZeva::ZIDezeZeva(IPlayerHost* host, QWidget* parent) : QMainWindow(parent)
         const int code = CommandKeys[static_cast<std::size_t>(index)].Code;
         if (code == cmSeekForward || code == cmSeekBack) playback_->SeekKeyReleased();
     };
-    messageTimer_ = new QTimer(this);
-    messageTimer_->setSingleShot(true);
-    connect(messageTimer_, &QTimer::timeout, this, [this] { w_.MessagePanel->clear(); });
 
     // The looks the displays have until their styles are read (DISPLAY, INFOSTRING).
     state_.DisplayFont = TFontDesc{"Arial Black", 12, fsBold, clWhite};
 
     ConnectPlayback();
+    // After the window's own handlers: the layout is in place when the displays follow.
+    display_ = new TFormDisplay(*this, w_, *remote_, *layout_, *playback_, state_, *menus_->popupMenu);
+    display_->UpdateCaption = [this] { UpdateCaption(); };
     ConnectWidgets();
     TFormInput::THooks hooks;
     hooks.KeysConnected = [this] { return inputConnected_ && !closed_; };
@@ -157,7 +162,9 @@ ZIDezeZeva::ZIDezeZeva(IPlayerHost* host, QWidget* parent) : QMainWindow(parent)
     FormCreate();
     // Desktop media keys and tools such as playerctl reach the player here; without a session
     // bus the service stays inactive and says nothing.
-    mpris_ = std::make_unique<MprisService>(new MprisWindowBridge(*dispatcher_, *playback_, state_, list_));
+    auto* bridge = new MprisWindowBridge(*dispatcher_, *playback_, state_, list_);
+    mpris_ = std::make_unique<MprisService>(bridge);
+    layout_->OnFullScreenChanged = [bridge] { emit bridge->changed(); };
 }
 
 ZIDezeZeva::~ZIDezeZeva() {
@@ -178,6 +185,7 @@ void ZIDezeZeva::FormCreate() {
     ApplyLanguage();
     ApplySettingsWidgets(kCreateGroupsSecond);
     layout_->SetToolMode(tmPlaylist);
+    ApplyInterfaceMode(ProcessSettings.IntMode, *remote_, *w_.bt_ControlState2, *w_.a_pnl_Tools, PluginDir);
     layout_->UpdateLayout();
 }
 
@@ -228,35 +236,26 @@ void ZIDezeZeva::ConnectPlayback() {
     PlaybackControl* p = playback_;
     connect(p, &PlaybackControl::shownStateChanged, this, [this](int code) {
         Trace("state " + std::to_string(code));
-        if (code == scStopped || code == scClosed) remote_->SetTitle(QString());
+        if (code == scStopped || code == scClosed) remote_->SetTitleText(QString());
         layout_->UpdateLayout();
         ShowStatusTime(false, 0);
     });
     connect(p, &PlaybackControl::buttonsChanged, this, [this] { remote_->ShowButtons(state_.Buttons); });
     connect(p, &PlaybackControl::timeChanged, this, [this] {
-        ShowStatusTime(false, 0);
         if (trace_ && engine_) Trace("position " + std::to_string(engine_->Position(state_.Slot)));
     });
-    connect(p, &PlaybackControl::seekPercentChanged, this,
-            [this](int percent) { remote_->ShowSeekPercent(percent); });
-    connect(p, &PlaybackControl::seekPreview, this, [this](int percent) {
-        ShowStatusTime(true, percent);
-        remote_->ShowSeekPercent(percent);
-    });
-    connect(p, &PlaybackControl::volumeChanged, this, [this](int) { ShowVolume(); });
-    connect(p, &PlaybackControl::progressMessage, this,
-            [this](const QString& text, bool clearLater) { ShowMessage(text, clearLater); });
+    // The status bar, the time display, the bars, the OSD and the tray follow in display_.
     connect(p, &PlaybackControl::videoSizeReported, this, [this](int, int, int) {
         layout_->UpdateLayout();
         PlaceVideo();
     });
-    connect(p, &PlaybackControl::openStarted, this, [this] { remote_->SetTitle(QString()); });
+    connect(p, &PlaybackControl::openStarted, this, [this] { remote_->SetTitleText(QString()); });
     connect(p, &PlaybackControl::fileOpened, this, [this](const QString& name) {
         UpdateCaption();
         // The title line names the file until its information says more.
         const int index = list_.IndexOfPath(name.toStdString());
         const std::string title = index >= 0 ? list_.TitleAt(index) : std::string();
-        remote_->SetTitle(
+        remote_->SetTitleText(
             QString::fromStdString(title.empty() ? std::string(NamePart(name.toStdString())) : title));
         Trace("opened " + name.toStdString());
     });
@@ -474,12 +473,14 @@ void ZIDezeZeva::ApplySettingsWidgets(std::uint16_t groups) {
         remote_->a_pnl_Title->SetColor(ToQColor(state_.TitleStyle.BkColor, remote_->a_pnl_Title->palette()));
         remote_->DisplayPanel->setFont(ToQFont(state_.DisplayFont));
         remote_->DisplayPanel->SetFontColor(FontColor(state_.DisplayFont));
+        remote_->RefreshTitle();
         QPalette list = w_.aPlayListBox->palette();
         const QColor background = ToQColor(state_.ListBackground, list);
         if (background.isValid()) list.setColor(QPalette::Base, background);
         w_.aPlayListBox->setPalette(list);
     }
     if (groups & sgDevices) playback_->ApplyEngineSettings();
+    if (groups & sgOsd) layout_->UpdateOsd();
 }
 
 void ZIDezeZeva::ApplyLanguage() {
@@ -521,33 +522,15 @@ void ZIDezeZeva::SetLanguage(const std::string& name) {
 // ---- what the window shows --------------------------------------------------------------------
 
 void ZIDezeZeva::ShowStatusTime(bool preview, int percent) {
-    if (!engine_ || !engine_->IsOpened(state_.Slot)) {
-        w_.TimePanel->setText(QStringLiteral("0:00:00"));
-        remote_->ShowTime(QStringLiteral("0:00:00"));
-        return;
-    }
-    const std::int64_t duration = engine_->Duration(state_.Slot);
-    const std::int64_t position = preview ? std::llround(static_cast<double>(duration) / 100.0 * percent)
-                                          : engine_->Position(state_.Slot);
-    const QString elapsed = QString::fromStdString(FormatTimeText(position, duration, false, true));
-    w_.TimePanel->setText(elapsed);
-    remote_->ShowTime(
-        preview ? elapsed
-                : QString::fromStdString(FormatTimeText(position, duration, ProcessSettings.TimeMode, true)));
+    display_->UpdateStatus(preview ? usSeekPreview : usTime, {{}, percent});
 }
 
 void ZIDezeZeva::ShowVolume() {
-    const QString text =
-        Text(2000) + QLatin1Char(' ') + QString::number(ProcessSettings.Volume) + QLatin1Char('%');
-    w_.VolumePanel->setText(text);
-    remote_->ShowVolume(ProcessSettings.Volume);
-    remote_->VolTrack->setAccessibleDescription(text);
+    display_->ShowVolume();
 }
 
 void ZIDezeZeva::ShowMessage(const QString& text, bool clearLater) {
-    w_.MessagePanel->setText(text);
-    w_.MessagePanel->setAccessibleName(text);
-    if (clearLater) messageTimer_->start(3000);
+    display_->ShowMessage(text, clearLater);
 }
 
 void ZIDezeZeva::StreamsChanged() {
@@ -562,20 +545,9 @@ void ZIDezeZeva::ToolModeShown(int mode) {
 }
 
 void ZIDezeZeva::UpdateCaption() {
-    QString prefix;
-    switch (host_ ? host_->Mode() : THostMode::Standalone) {
-    case THostMode::InLister:
-        prefix = QStringLiteral("Lister (Quorvista)-[");
-        break;
-    case THostMode::Standalone:
-        prefix = QStringLiteral("Quorvista player-[");
-        break;
-    case THostMode::QuickView:
-        return;
-    }
-    const std::string& file = state_.CurrentFile;
-    const std::string shown = state_.LongCaption ? file : std::string(NamePart(file));
-    setWindowTitle(prefix + QString::fromStdString(shown) + QLatin1Char(']'));
+    const TCaption caption =
+        CaptionText(host_ ? host_->Mode() : THostMode::Standalone, state_.CurrentFile, state_.LongCaption);
+    if (caption.Set) setWindowTitle(QString::fromStdString(caption.Text));
 }
 
 void ZIDezeZeva::PlaceVideo() {
@@ -601,9 +573,10 @@ void ZIDezeZeva::ForceFocus() {
 
 std::optional<TWindowRect> ZIDezeZeva::WindowRect() const {
     if (!testAttribute(Qt::WA_WState_Created)) return std::nullopt;
-    // The frame's place and the client's size: restoring them gives the same window, where the
-    // frame's size would grow it by the frame at every start.
-    return TWindowRect{pos().x(), pos().y(), width(), height()};
+    // The client area: what a window is given back exactly. The frame is the window manager's (its
+    // size would grow the window by the frame at every start, and a frame position given before
+    // the window is mapped places the client there, moving it by the frame at every start).
+    return TWindowRect{geometry().x(), geometry().y(), width(), height()};
 }
 
 bool ZIDezeZeva::NormalOnScreen() const {
@@ -627,7 +600,9 @@ void ZIDezeZeva::Close() {
     if (closed_) return;
     closed_ = true;
     state_.Closing = true;
+    layout_->OnFullScreenChanged = nullptr;
     mpris_.reset(); // off the bus before anything it reads goes
+    display_->Close(); // no tray icon is left
     if (hotKeys_) UnregisterSystemHotKeys(*hotKeys_);
     playback_->Shutdown();
     // The engine stops now: the next player must not hear this one, and the sink must not draw

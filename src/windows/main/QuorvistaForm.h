@@ -50,6 +50,7 @@ class MediaEngineAdapter;
 class MprisService;
 class TCommandEndpoint;
 class TPlayerDialogs;
+class TFormDisplay;
 class TFormInput;
 class TFormLayout;
 class TMainDialogs;
@@ -93,6 +94,8 @@ public:
     TMainMenus& Menus() { return *menus_; }
     TMainDialogs& DialogRunner() { return *dialogs_; }
     TRemotePanel& Remote() { return *remote_; }
+    // The status bar, the OSD and the tray icon.
+    TFormDisplay& Display() { return *display_; }
     const TFormWidgets& Widgets() const { return w_; }
     IPlayerHost* Host() const { return host_; }
     // The engine the window plays with (null before CreateEngine).
@@ -151,11 +154,11 @@ private:
     std::unique_ptr<FileCommands> files_;
     std::unique_ptr<CommandDispatcher> dispatcher_;
     std::unique_ptr<TFormInput> input_;
+    TFormDisplay* display_ = nullptr;
     // On the session bus while the window is open (gone with the close).
     std::unique_ptr<MprisService> mpris_;
     std::unique_ptr<IGlobalHotKeys> hotKeys_;
     TCommandEndpoint* endpoint_ = nullptr;
-    QTimer* messageTimer_ = nullptr;
     int toolButtonTag_ = 0; // the tool-mode button popupTool popped up for
     bool inputConnected_ = false;
     bool closed_ = false;

@@ -4,6 +4,8 @@
 // reported, and nothing done for a window that closes.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <memory>
 
 #include "FakeEngine.h"
@@ -62,6 +64,7 @@ protected:
 TEST_F(MprisWindowBridgeTest, TheStatusFollowsTheShownSlot) {
     EXPECT_EQ(bridge->Status(), TMprisStatus::Stopped);
     ASSERT_TRUE(control->PlayFile(dir.write("a.mp3")));
+    QCoreApplication::processEvents(); // the fade-in follows the open
     EXPECT_EQ(bridge->Status(), TMprisStatus::Playing);
     EXPECT_GT(changes, 0);
     struct Step {
@@ -142,6 +145,26 @@ TEST_F(MprisWindowBridgeTest, AClosingWindowIsNeitherRaisedNorMoved) {
     EXPECT_FALSE(bridge->ExecCommand(cmPlay, 0));
     EXPECT_TRUE(log.empty());
     EXPECT_TRUE(engine.log.empty());
+}
+
+// Full screen is offered over a shown video only, and follows the window's layout.
+TEST_F(MprisWindowBridgeTest, FullScreenIsOfferedOverAVideoAndFollowsTheLayout) {
+    Log layoutLog;
+    FakeLayout layout(state, layoutLog);
+    dispatcher->Concerns().Layout = &layout;
+    EXPECT_FALSE(bridge->CanSetFullScreen()); // nothing open
+    ASSERT_TRUE(control->PlayFile(dir.write("a.mp3")));
+    EXPECT_FALSE(bridge->CanSetFullScreen()); // a song has no picture
+    ASSERT_TRUE(control->PlayFile(dir.write("clip.avi")));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(bridge->CanSetFullScreen());
+    EXPECT_FALSE(bridge->IsFullScreen());
+    EXPECT_TRUE(bridge->ExecCommand(cmFullScreen, 0));
+    EXPECT_TRUE(bridge->IsFullScreen());
+    // A window without its layout (being built) offers nothing.
+    dispatcher->Concerns().Layout = nullptr;
+    EXPECT_FALSE(bridge->CanSetFullScreen());
+    EXPECT_FALSE(bridge->IsFullScreen());
 }
 
 } // namespace

@@ -72,8 +72,12 @@ TEST_F(PlaybackEngineTest, ASecondFileCrossFadesFromTheFirst) {
     EXPECT_EQ(state.Buttons.PlayPauseTag, cmPause);
 
     ASSERT_TRUE(control->PlayFile(second));
-    // The new file took the other slot and plays; the old one faded out and closed.
+    // Answered once the file opened: the fades follow from the event loop.
+    EXPECT_TRUE(control->FadesPending());
     EXPECT_EQ(state.Slot, 1);
+    EXPECT_TRUE(adapter->IsPlaying(0));
+    ASSERT_TRUE(WaitUntil([&] { return !control->FadesPending(); }, kDeadlineMs));
+    // The new file took the other slot and plays; the old one faded out and closed.
     EXPECT_EQ(state.CurrentFile, second);
     EXPECT_TRUE(adapter->IsPlaying(1));
     EXPECT_FALSE(adapter->IsOpened(0));
@@ -86,7 +90,30 @@ TEST_F(PlaybackEngineTest, ASecondFileCrossFadesFromTheFirst) {
     // And back: the third file goes to slot 0 again.
     ASSERT_TRUE(control->PlayFile(first));
     EXPECT_EQ(state.Slot, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !control->FadesPending(); }, kDeadlineMs));
     EXPECT_FALSE(adapter->IsOpened(1));
+}
+
+// A second hand-off while the fades of the first still run (the next launcher is faster than
+// 600 ms of fades): the first settles at once and the second cross-fades from it.
+TEST_F(PlaybackEngineTest, ASecondHandOffDuringTheFadesIsServedAndPlays) {
+    const std::string first = WavFile();
+    const std::string second = OggFile();
+    ASSERT_TRUE(control->PlayFile(first));
+    ASSERT_TRUE(WaitUntil([&] { return adapter->Position(0) > 200; }, kDeadlineMs));
+    ASSERT_TRUE(control->PlayFile(second));
+    // Served between the fade-in and the fade-out, as a request from the event loop is.
+    bool served = false;
+    QMetaObject::invokeMethod(
+        control.get(), [&] { served = control->PlayFile(first); }, Qt::QueuedConnection);
+    ASSERT_TRUE(WaitUntil([&] { return served && !control->FadesPending(); }, kDeadlineMs));
+    EXPECT_EQ(state.Slot, 0);
+    EXPECT_EQ(state.CurrentFile, first);
+    EXPECT_TRUE(adapter->IsPlaying(0));
+    EXPECT_FALSE(adapter->IsOpened(1));
+    EXPECT_EQ(state.Buttons.PlayPauseTag, cmPause);
+    const int at = adapter->Position(0);
+    ASSERT_TRUE(WaitUntil([&] { return adapter->Position(0) > at + 200; }, kDeadlineMs));
 }
 
 TEST_F(PlaybackEngineTest, TheEndOfAFilePlaysTheNextEntry) {

@@ -55,6 +55,11 @@ protected:
         engine.log.clear();
         return l;
     }
+    // What the event loop has queued (the fades after an open, step by step).
+    static void RunQueued() {
+        for (int i = 0; i < 8; ++i)
+            QCoreApplication::processEvents();
+    }
     // Plays name at once (no fades) and forgets what that took.
     void Playing(const std::string& name) {
         const std::uint8_t flags = ProcessSettings.FadeFlags;
@@ -92,21 +97,22 @@ TEST_F(PlaybackRules, ANewFileGoesToTheSlotAndFadeItsCaseAsksFor) {
         const char* what;
         Before before;
         std::uint8_t fades;
-        Lines calls;
+        Lines answered; // the calls before PlayFile answers
+        Lines after;    // the fades that follow from the event loop
         int slot;
         bool newPlays;
     };
     const std::vector<Case> cases = {
-        {"empty slot, start fade", Nothing, kAllFades, {"open 0 b.mp3", "volume 0 80", "fadein 0"}, 0, true},
-        {"empty slot, no fades", Nothing, 0, {"open 0 b.mp3 play", "volume 0 80"}, 0, true},
-        {"over a playing file: cross-fade", PlayingA, kAllFades,
-         {"open 1 b.mp3", "volume 1 80", "fadein 1", "fadeout 0 close"}, 1, true},
+        {"empty slot, start fade", Nothing, kAllFades, {"open 0 b.mp3", "volume 0 80"}, {"fadein 0"}, 0, true},
+        {"empty slot, no fades", Nothing, 0, {"open 0 b.mp3 play", "volume 0 80"}, {}, 0, true},
+        {"over a playing file: cross-fade", PlayingA, kAllFades, {"open 1 b.mp3", "volume 1 80"},
+         {"fadein 1", "fadeout 0 close"}, 1, true},
         {"over a playing file without the start fade: at once", PlayingA, M_STOPFADE | M_SEEKFADE,
-         {"open 1 b.mp3", "volume 1 80", "playpause 1 run", "close 0"}, 1, true},
+         {"open 1 b.mp3", "volume 1 80", "playpause 1 run", "close 0"}, {}, 1, true},
         {"over a paused file: opened, not started", PausedA, kAllFades,
-         {"open 1 b.mp3", "volume 1 80", "fadeout 0 close"}, 1, false},
-        {"over a paused file without the start fade", PausedA, 0, {"open 1 b.mp3", "volume 1 80", "close 0"}, 1,
-         false},
+         {"open 1 b.mp3", "volume 1 80", "fadeout 0 close"}, {}, 1, false},
+        {"over a paused file without the start fade", PausedA, 0, {"open 1 b.mp3", "volume 1 80", "close 0"}, {},
+         1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,13 +125,70 @@ TEST_F(PlaybackRules, ANewFileGoesToTheSlotAndFadeItsCaseAsksFor) {
         Take();
         ProcessSettings.FadeFlags = c.fades;
         EXPECT_TRUE(control->PlayFile(media["b.mp3"]));
-        EXPECT_EQ(Take(), c.calls);
+        EXPECT_EQ(Take(), c.answered);
+        EXPECT_EQ(control->FadesPending(), !c.after.empty());
+        RunQueued();
+        EXPECT_EQ(Take(), c.after);
+        EXPECT_FALSE(control->FadesPending());
         EXPECT_EQ(state.Slot, c.slot);
         EXPECT_EQ(state.CurrentFile, media["b.mp3"]);
         EXPECT_EQ(engine.IsPlaying(c.slot), c.newPlays);
         EXPECT_FALSE(engine.IsOpened(1 - c.slot)); // the old slot is closed
         EXPECT_EQ(state.Buttons.PlayPauseTag, c.newPlays ? cmPause : cmPlay);
         EXPECT_EQ(tagFiles, Lines{media["b.mp3"]});
+    }
+}
+
+// A second hand-off (or another command) that comes before the fades of the first have run.
+TEST_F(PlaybackRules, ACommandDuringTheFadesOfAnOpenSettlesThem) {
+    ProcessSettings.FadeFlags = kAllFades;
+    struct Case {
+        const char* what;
+        bool afterFadeIn; // the command comes between the fade-in and the fade-out
+        std::function<void()> command;
+        Lines calls;
+        int slot;
+        bool plays;
+        std::string file;
+    };
+    const std::vector<Case> cases = {
+        {"a second file before the fade-in: b starts at once, a closes, b fades out to c", false,
+         [this] { EXPECT_TRUE(control->PlayFile(media["c.mp3"])); },
+         {"playpause 1 run", "close 0", "open 0 c.mp3", "volume 0 80", "fadein 0", "fadeout 1 close"}, 0, true,
+         "c.mp3"},
+        {"a second file between the fades: a closes at once, b fades out to c", true,
+         [this] { EXPECT_TRUE(control->PlayFile(media["c.mp3"])); },
+         {"fadein 1", "close 0", "open 0 c.mp3", "volume 0 80", "fadein 0", "fadeout 1 close"}, 0, true,
+         "c.mp3"},
+        {"a pause: a closes, b stays standing", false, [this] { control->Pause(); },
+         {"close 0", "fadeout 1 pause"}, 1, false, "b.mp3"},
+        {"a stop between the fades: a closes, b fades out to its start", true, [this] { control->Stop(); },
+         {"fadein 1", "close 0", "fadeout 1 stop"}, 1, false, "b.mp3"},
+        {"play: a closes, b fades in once", false, [this] { control->PlayOrResume(); },
+         {"close 0", "volume 1 80", "fadein 1"}, 1, true, "b.mp3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.CloseMedia(0);
+        engine.CloseMedia(1);
+        state = TPlayerState{};
+        Playing("a.mp3");
+        ASSERT_TRUE(control->PlayFile(media["b.mp3"]));
+        Take();
+        if (c.afterFadeIn) {
+            // Served from the event loop after the fade-in step, before the fade-out step it queues.
+            QMetaObject::invokeMethod(
+                control.get(), [&c] { c.command(); }, Qt::QueuedConnection);
+        } else {
+            c.command();
+        }
+        RunQueued();
+        EXPECT_EQ(Take(), c.calls);
+        EXPECT_FALSE(control->FadesPending());
+        EXPECT_EQ(state.Slot, c.slot);
+        EXPECT_EQ(engine.IsPlaying(c.slot), c.plays);
+        EXPECT_FALSE(engine.IsOpened(1 - c.slot));
+        EXPECT_EQ(state.CurrentFile, media[c.file]);
     }
 }
 

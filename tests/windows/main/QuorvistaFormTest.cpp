@@ -127,6 +127,8 @@ protected:
     std::string Play(const std::string& name) {
         const std::string path = dir.write("media/" + name);
         EXPECT_TRUE(form->ExecCommand(cmPlayFile, 0, path)) << name;
+        // The fades that follow the open run from the event loop.
+        EXPECT_TRUE(WaitFor([this] { return !form->Playback().FadesPending(); }, 2000));
         return path;
     }
 
