@@ -54,6 +54,7 @@ class TFormInput;
 class TFormLayout;
 class TMainDialogs;
 class TMainMenus;
+class TMainPanes;
 class TRemotePanel;
 
 class ZIDezeZeva final : public QMainWindow, public IPlayerWindow {
@@ -93,6 +94,7 @@ public:
     TMainMenus& Menus() { return *menus_; }
     TMainDialogs& DialogRunner() { return *dialogs_; }
     TRemotePanel& Remote() { return *remote_; }
+    TMainPanes& Panes() { return *panes_; }
     const TFormWidgets& Widgets() const { return w_; }
     IPlayerHost* Host() const { return host_; }
     // The engine the window plays with (null before CreateEngine).
@@ -160,6 +162,8 @@ private:
     bool inputConnected_ = false;
     bool closed_ = false;
     bool trace_ = false;
+    // The tools pane's playlist, information and tag pages (made last, gone first).
+    std::unique_ptr<TMainPanes> panes_;
 };
 
 } // namespace qv
