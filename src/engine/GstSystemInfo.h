@@ -8,8 +8,8 @@
 namespace qv {
 
 struct TGstSystemInfo {
-    bool Available = false; // GStreamer started
-    std::string Version;    // "1.22": major and minor
+    bool Available = false;  // GStreamer started
+    std::string Version;     // "1.22": major and minor
     std::string FullVersion; // "1.22.0" and, for a development build, its fourth number
     // The long names of the element factories classed as audio and as video decoders, sorted by
     // name, each once.

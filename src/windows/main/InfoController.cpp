@@ -24,7 +24,8 @@ bool InfoController::Request(const std::string& fileName, std::uint16_t reason, 
         if (Collect) {
             ok = Collect(record_, fileName, fast);
         } else {
-            RequestMediaInfo(fileName, record_, reason, fast, [&ok](bool result, std::uint16_t) { ok = result; });
+            RequestMediaInfo(fileName, record_, reason, fast,
+                             [&ok](bool result, std::uint16_t) { ok = result; });
         }
     } catch (const std::exception&) {
         // A file the reader cannot open (WAV, AC3) is a failed request like any other.
@@ -103,7 +104,8 @@ void InfoController::FillInfoTree(int mode) {
     if (mode != state_.ToolMode) return;
     if (mode == tmFileInfo) {
         std::error_code ec;
-        const auto size = recordFile_.empty() ? std::uintmax_t{0} : std::filesystem::file_size(recordFile_, ec);
+        const auto size =
+            recordFile_.empty() ? std::uintmax_t{0} : std::filesystem::file_size(recordFile_, ec);
         view_.ShowTree(FileInfoNodes(record_, state_.InfoReady, recordFile_,
                                      ec || recordFile_.empty() ? -1 : static_cast<std::int64_t>(size)));
     } else if (mode == tmSystemInfo) {
@@ -118,7 +120,8 @@ bool InfoController::CopyInfo() {
         GatherInfo(true, irClipboard);
         return state_.InfoReady;
     }
-    const std::string text = ExpandInfoMask(ProcessSettings.ClipInfoMask, record_, !ProcessSettings.ClipInfoCap);
+    const std::string text =
+        ExpandInfoMask(ProcessSettings.ClipInfoMask, record_, !ProcessSettings.ClipInfoCap);
     if (text.empty()) return false;
     view_.PutOnClipboard(text);
     return true;

@@ -103,15 +103,17 @@ std::vector<TInfoNode> FileInfoNodes(const TMediaInfoRec& record, bool ready, co
 
     TInfoNode tag{"TAG", iiTag, {}};
     const std::pair<int, const std::string*> tags[] = {
-        {4030, &record.Title},    {4031, &record.Artist}, {4032, &record.Copyright}, {4033, &record.Comment},
-        {4037, &record.Language}, {4038, &record.Software}, {4036, &record.Source},  {4035, &record.Genre},
-        {4034, &record.Product},  {4039, &record.DisplayName},
+        {4030, &record.Title},       {4031, &record.Artist},   {4032, &record.Copyright},
+        {4033, &record.Comment},     {4037, &record.Language}, {4038, &record.Software},
+        {4036, &record.Source},      {4035, &record.Genre},    {4034, &record.Product},
+        {4039, &record.DisplayName},
     };
     for (const auto& [id, text] : tags)
         if (!text->empty()) tag.Children.push_back(Node(id, *text, iiTag));
     if (!tag.Children.empty()) roots.push_back(std::move(tag));
 
-    TInfoNode streams = Node(record.StreamCount < 2 ? 4000 : 4001, std::to_string(record.StreamCount), iiStreams);
+    TInfoNode streams =
+        Node(record.StreamCount < 2 ? 4000 : 4001, std::to_string(record.StreamCount), iiStreams);
     const std::string ext = AsciiUpper(DotExt(name));
     const bool mp3 = ext == ".MP3", wav = ext == ".WAV";
     const int shown = std::min<int>(record.StreamCount, static_cast<int>(kMaxStreams));

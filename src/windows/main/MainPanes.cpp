@@ -13,8 +13,8 @@ TMainPanes::TMainPanes(ZIDezeZeva& window) : window_(window), tagLogic_(window.S
     // discoverer, for the playlist's entries and for the information pages.
     InstallDiscovererDetector();
     PlaybackControl& playback = window.Playback();
-    playlist_ = std::make_unique<TPlaylistPane>(window, window.Widgets(), window.State(), window.List(), playback,
-                                                window.DialogRunner());
+    playlist_ = std::make_unique<TPlaylistPane>(window, window.Widgets(), window.State(), window.List(),
+                                                playback, window.DialogRunner());
     infoView_ = std::make_unique<TInfoPane>(window.Widgets());
     infoView_->OnStatus = [this](const QString& text) {
         if (OnStatus) OnStatus(text);

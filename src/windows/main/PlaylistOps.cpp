@@ -37,7 +37,9 @@ private:
 // refill the pane), attached again when the scope ends.
 class PlaylistOps::QuietList {
 public:
-    explicit QuietList(TVXList& list) : list_(list), saved_(std::move(list.OnChange)) { list_.OnChange = nullptr; }
+    explicit QuietList(TVXList& list) : list_(list), saved_(std::move(list.OnChange)) {
+        list_.OnChange = nullptr;
+    }
     ~QuietList() { list_.OnChange = std::move(saved_); }
     QuietList(const QuietList&) = delete;
     QuietList& operator=(const QuietList&) = delete;
@@ -81,7 +83,8 @@ bool PlaylistOps::AddNames(const std::vector<std::string>& names) {
         const int current = list_.CurrentIndex;
         std::unique_ptr<IListProgress> progress;
         try {
-            if (names.size() > 10) progress = host_.StartProgress(TListProgressKind::AddFiles, LangText(1000));
+            if (names.size() > 10)
+                progress = host_.StartProgress(TListProgressKind::AddFiles, LangText(1000));
             const auto total = static_cast<std::uint32_t>(names.size());
             for (std::uint32_t i = 0; i < total; ++i) {
                 const std::string& name = names[i];
@@ -122,7 +125,8 @@ bool PlaylistOps::AddFolder() {
     std::vector<std::string> found;
     bool cancelled = false;
     {
-        std::unique_ptr<IListProgress> progress = host_.StartProgress(TListProgressKind::Search, LangText(1003));
+        std::unique_ptr<IListProgress> progress =
+            host_.StartProgress(TListProgressKind::Search, LangText(1003));
         SearchMediaFiles(found, folder, recursive, cancelled, LangText(1004),
                          progress ? static_cast<IProgressDialog&>(*progress) : NullProgressDialog());
     }
@@ -157,7 +161,8 @@ bool PlaylistOps::Drop(const std::vector<std::string>& names) {
         if (aborted_ || state_.Closing) return false;
         if (DirExists(name)) {
             bool cancelled = false;
-            std::unique_ptr<IListProgress> progress = host_.StartProgress(TListProgressKind::Search, LangText(1003));
+            std::unique_ptr<IListProgress> progress =
+                host_.StartProgress(TListProgressKind::Search, LangText(1003));
             SearchMediaFiles(collected, name, true, cancelled, LangText(1004),
                              progress ? static_cast<IProgressDialog&>(*progress) : NullProgressDialog());
             // A cancelled search drops the whole drop: nothing is added.

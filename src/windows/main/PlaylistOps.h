@@ -48,7 +48,8 @@ public:
     virtual ~IPlaylistOpsHost() = default;
     // A progress window, started, with line 1 set; it closes when the pointer goes. Null when
     // none can be shown (the work then runs without one and cannot be cancelled).
-    virtual std::unique_ptr<IListProgress> StartProgress(TListProgressKind kind, const std::string& line1) = 0;
+    virtual std::unique_ptr<IListProgress> StartProgress(TListProgressKind kind,
+                                                         const std::string& line1) = 0;
     // The folder dialog with its two options; false when cancelled.
     virtual bool ChooseFolder(std::string& folder, bool& recursive, bool& newList) = 0;
     // RefillList: the list's entries changed while its notification was detached.

@@ -39,7 +39,9 @@ public:
     ~TListProgress() override { window_->Stop(); }
     void SetLine(int line, const std::string& text) override { window_->SetLine(line, text); }
     bool HasUserCancelled() override { return window_->HasUserCancelled(); }
-    void SetValue(std::uint32_t completed, std::uint32_t total) override { window_->SetValue(completed, total); }
+    void SetValue(std::uint32_t completed, std::uint32_t total) override {
+        window_->SetValue(completed, total);
+    }
 
 private:
     std::unique_ptr<IProgressWindow> window_;
@@ -104,7 +106,8 @@ TPlaylistPane::TPlaylistPane(QWidget& window, const TFormWidgets& widgets, TPlay
     h->resizeSection(PlaylistModel::ColTime, kTimeWidth);
     connect(h, &QHeaderView::sectionClicked, this, [this](int section) { HeaderClicked(section); });
     connect(h, &QHeaderView::sectionResized, this, [h](int section, int, int size) {
-        if (section == PlaylistModel::ColTitle && size < kTitleMinWidth) h->resizeSection(section, kTitleMinWidth);
+        if (section == PlaylistModel::ColTitle && size < kTitleMinWidth)
+            h->resizeSection(section, kTitleMinWidth);
     });
     connect(v, &QAbstractItemView::doubleClicked, this, [this] {
         if (HasSelection()) PlaySelected();
@@ -324,7 +327,8 @@ bool TPlaylistPane::Drop(QDropEvent& event) {
 
 // ---- IPlaylistOpsHost -------------------------------------------------------------------------
 
-std::unique_ptr<IListProgress> TPlaylistPane::StartProgress(TListProgressKind kind, const std::string& line1) {
+std::unique_ptr<IListProgress> TPlaylistPane::StartProgress(TListProgressKind kind,
+                                                            const std::string& line1) {
     std::unique_ptr<IProgressWindow> window = Dialogs().CreateProgress(QString::fromLatin1(kDialogCaption));
     if (!window) return nullptr;
     if (kind == TListProgressKind::AddFiles)

@@ -69,7 +69,8 @@ std::optional<int> TagEditorLogic::Save(const TTagValues& values) {
         return code;
     }
     for (int i = 0; i < kInfoTagCount; ++i)
-        if (InfoTagFields()[static_cast<std::size_t>(i)].history) history_.Remember(i, values[static_cast<std::size_t>(i)]);
+        if (InfoTagFields()[static_cast<std::size_t>(i)].history)
+            history_.Remember(i, values[static_cast<std::size_t>(i)]);
     return code;
 }
 

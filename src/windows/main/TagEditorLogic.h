@@ -48,7 +48,7 @@ public:
 using TTagValues = std::array<std::string, kInfoTagCount>;
 
 struct TTagLoad {
-    int Code = itOk;      // the reader's result; on an error Values are empty
+    int Code = itOk; // the reader's result; on an error Values are empty
     TTagValues Values;
     bool Editable = false; // the fields may be changed and saved
 };

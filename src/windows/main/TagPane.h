@@ -25,7 +25,8 @@ class TMainDialogs;
 
 class TTagPane final : public QObject {
 public:
-    TTagPane(const TFormWidgets& widgets, const TPlayerState& state, TagEditorLogic& logic, TMainDialogs& dialogs);
+    TTagPane(const TFormWidgets& widgets, const TPlayerState& state, TagEditorLogic& logic,
+             TMainDialogs& dialogs);
 
     // TagFileChanged: the page is about this file now.
     void FileChanged(const std::string& fileName);

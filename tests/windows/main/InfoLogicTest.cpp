@@ -26,7 +26,8 @@ using namespace qv::test;
 // The tree as lines, two spaces of indent per level, the image number in front.
 void Flatten(const std::vector<TInfoNode>& nodes, int depth, std::vector<std::string>& out) {
     for (const TInfoNode& n : nodes) {
-        out.push_back(std::string(static_cast<std::size_t>(depth) * 2, ' ') + std::to_string(n.Image) + " " + n.Text);
+        out.push_back(std::string(static_cast<std::size_t>(depth) * 2, ' ') + std::to_string(n.Image) + " " +
+                      n.Text);
         Flatten(n.Children, depth + 1, out);
     }
 }
@@ -45,8 +46,8 @@ std::string SizeOf(const std::string& path) {
 std::string TwoStreamFile() {
     const std::string path = Fixture("panes-two-audio.mpg");
     if (!FileExists(path)) {
-        EXPECT_TRUE(Ffmpeg({"-i", Fixture("stereo-44k.wav"), "-i", Fixture("mono-22k.wav"), "-map", "0:a", "-map",
-                            "1:a", "-c:a", "mp2", "-b:a", "128k", "-f", "mpeg", path}));
+        EXPECT_TRUE(Ffmpeg({"-i", Fixture("stereo-44k.wav"), "-i", Fixture("mono-22k.wav"), "-map", "0:a",
+                            "-map", "1:a", "-c:a", "mp2", "-b:a", "128k", "-f", "mpeg", path}));
     }
     return path;
 }
@@ -143,8 +144,9 @@ TEST_F(InfoTreeTest, NoInformationNoStreamsAndMoreStreamsThanTheRecordHolds) {
 
     rec.FileName = "/m/silent.wav";
     rec.FileSize = -1; // the low 32 bits of a file of 4 GiB - 1 byte
-    EXPECT_EQ(Lines(FileInfoNodes(rec, true, "")),
-              (std::vector<std::string>{"4 silent.wav", "  5 Location: /m/", "  6 File size: 4294967295 bytes"}));
+    EXPECT_EQ(
+        Lines(FileInfoNodes(rec, true, "")),
+        (std::vector<std::string>{"4 silent.wav", "  5 Location: /m/", "  6 File size: 4294967295 bytes"}));
 
     // A count beyond the four slots shows the four, never more.
     rec.StreamCount = 7;
@@ -164,9 +166,10 @@ TEST_F(InfoTreeTest, TheSystemTreeNamesGStreamerAndItsDecoders) {
               (std::vector<std::string>{"14 DirectX not installed", "0 Not available audio decoders !!!",
                                         "1 Not available video decoders !!!"}));
     info = TGstSystemInfo{true, "1.22", "1.22.0", {"A dec", "B dec"}, {"V dec"}};
-    EXPECT_EQ(Lines(SystemInfoNodes(info)),
-              (std::vector<std::string>{"14 DirectX version: GStreamer 1.22", "0 Available audio decoders",
-                                        "  15 A dec", "  15 B dec", "1 Available video decoders", "  16 V dec"}));
+    EXPECT_EQ(
+        Lines(SystemInfoNodes(info)),
+        (std::vector<std::string>{"14 DirectX version: GStreamer 1.22", "0 Available audio decoders",
+                                  "  15 A dec", "  15 B dec", "1 Available video decoders", "  16 V dec"}));
 
     // The registry of this machine: the decoders the player's own tests play with are there.
     const TGstSystemInfo real = ReadGstSystemInfo();
@@ -177,7 +180,8 @@ TEST_F(InfoTreeTest, TheSystemTreeNamesGStreamerAndItsDecoders) {
                            [&](const std::string& n) { return n.find(part) != std::string::npos; });
     };
     EXPECT_TRUE(has(real.AudioDecoders, "Vorbis")) << ::testing::PrintToString(real.AudioDecoders);
-    EXPECT_TRUE(has(real.VideoDecoders, "Theora video decoder")) << ::testing::PrintToString(real.VideoDecoders);
+    EXPECT_TRUE(has(real.VideoDecoders, "Theora video decoder"))
+        << ::testing::PrintToString(real.VideoDecoders);
     EXPECT_FALSE(has(real.AudioDecoders, "Theora video decoder"));
     EXPECT_TRUE(std::is_sorted(real.AudioDecoders.begin(), real.AudioDecoders.end()));
 }
@@ -253,7 +257,8 @@ TEST_F(InfoControllerTest, WithoutCollectingAtTheStartTheTitleIsThePlaylistsText
     state.ToolMode = tmFileInfo;
     info.ToolModeShown(tmFileInfo);
     EXPECT_EQ(requests, (std::vector<std::string>{"lame-id3v1.mp3"}));
-    EXPECT_EQ(view.statuses, (std::vector<std::string>{"Try get file information", "File information is received"}));
+    EXPECT_EQ(view.statuses,
+              (std::vector<std::string>{"Try get file information", "File information is received"}));
     EXPECT_EQ(view.titles.back(), InfoSummaryText(Record()));
     ASSERT_FALSE(view.tree.empty());
     EXPECT_EQ(view.tree[0], "4 lame-id3v1.mp3");
@@ -302,7 +307,8 @@ TEST_F(InfoControllerTest, TheTrayBalloonShowsOnceAndOnlyWhatIsKnownOfThisFile) 
     info.TrayInfoBalloon();
     EXPECT_EQ(requests.size(), 1u);
     ASSERT_EQ(view.balloons.size(), 1u);
-    EXPECT_EQ(view.balloons[0], "Quorvista: " + ExpandInfoMask(ProcessSettings.TrayInfoMask, Record(), false));
+    EXPECT_EQ(view.balloons[0],
+              "Quorvista: " + ExpandInfoMask(ProcessSettings.TrayInfoMask, Record(), false));
 
     // The next file's information cannot be had: no balloon with the first file's.
     state.CurrentFile = Fixture("lame-id3v1.mp3");

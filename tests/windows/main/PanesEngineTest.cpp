@@ -36,9 +36,9 @@ constexpr std::int64_t kResumeToleranceMs = 200;
 std::string LongAvi() {
     const std::string path = Fixture("panes-long.avi");
     if (!FileExists(path)) {
-        EXPECT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=12", "-f", "lavfi", "-i",
-                            "sine=frequency=440:sample_rate=44100:duration=12", "-c:v", "mjpeg", "-q:v", "5", "-c:a",
-                            "pcm_s16le", "-metadata", "title=Before", path}));
+        EXPECT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=12", "-f", "lavfi",
+                            "-i", "sine=frequency=440:sample_rate=44100:duration=12", "-c:v", "mjpeg", "-q:v",
+                            "5", "-c:a", "pcm_s16le", "-metadata", "title=Before", path}));
     }
     return path;
 }

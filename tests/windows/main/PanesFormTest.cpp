@@ -38,8 +38,8 @@
 #include "windows/main/MainPanes.h"
 #include "windows/main/PlaylistModel.h"
 #include "windows/main/PlaylistPane.h"
-#include "windows/main/SettingsGroups.h"
 #include "windows/main/QuorvistaForm.h"
+#include "windows/main/SettingsGroups.h"
 #include "windows/main/TagPane.h"
 
 namespace qv {
@@ -284,7 +284,8 @@ TEST_F(PanesFormTest, DeletingSelectedLinesRemovesExactlyThoseLines) {
     QItemSelectionModel* selection = view->selectionModel();
     selection->clearSelection();
     selection->select(Pane().Model().index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    selection->setCurrentIndex(Pane().Model().index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->setCurrentIndex(Pane().Model().index(2, 0),
+                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
     Key(view, Qt::Key_Delete);
     EXPECT_EQ(Titles(), (std::vector<std::string>{"first a", "b"}));
 
@@ -367,7 +368,8 @@ TEST_F(PanesFormTest, TheInformationPagesShowThePlayingFileAndWhatGStreamerOffer
     ASSERT_TRUE(form->ExecCommand(cmCopyInfo, 0));
     TMediaInfoRec rec;
     ASSERT_TRUE(CollectMediaInfo(rec, mp3, false));
-    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), ExpandInfoMask(ProcessSettings.ClipInfoMask, rec, false));
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(),
+              ExpandInfoMask(ProcessSettings.ClipInfoMask, rec, false));
 
     ASSERT_TRUE(form->ExecCommand(cmShowSysInfo, 0));
     const std::vector<std::string> system = TopItems();

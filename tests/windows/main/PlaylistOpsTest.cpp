@@ -196,8 +196,8 @@ TEST_F(PlaylistOpsTest, NothingChangesTheListWhileFilesAreAdded) {
         if (!ops.AddFolder()) refused.push_back("folder");
     };
     EXPECT_TRUE(ops.AddFiles(Names(12)));
-    EXPECT_EQ(refused,
-              (std::vector<std::string>{"delete", "move", "sort", "remove missing", "add", "drop", "folder"}));
+    EXPECT_EQ(refused, (std::vector<std::string>{"delete", "move", "sort", "remove missing", "add", "drop",
+                                                 "folder"}));
     EXPECT_EQ(host.folderAsks, 0);
     EXPECT_EQ(list.Count(), 14);
     EXPECT_EQ(list.PathAt(0), dir.file("a.mp3"));
@@ -236,8 +236,8 @@ TEST_F(PlaylistOpsTest, TheWindowsCloseDuringAnAddPutsTheListBackAtOnce) {
 TEST_F(PlaylistOpsTest, OnlyMediaFilesAreAddedAndTheFirstBecomesCurrent) {
     const std::string folder = dir.dir("folder.mp3");
     list.CurrentIndex = -1;
-    EXPECT_TRUE(ops.AddFiles({folder, dir.write("list.m3u", "/x.mp3\n"), "/music/notes.txt", "/music/a.mp3",
-                              "/music/b.ogg"}));
+    EXPECT_TRUE(ops.AddFiles(
+        {folder, dir.write("list.m3u", "/x.mp3\n"), "/music/notes.txt", "/music/a.mp3", "/music/b.ogg"}));
     EXPECT_EQ(Paths(), (std::vector<std::string>{"/music/a.mp3", "/music/b.ogg"}));
     EXPECT_EQ(list.CurrentIndex, 0);
 }
@@ -310,8 +310,8 @@ TEST_F(PlaylistOpsTest, ADropTakesFoldersFilesAndPlaylistsInTheirOrder) {
     const std::string playlist = dir.write("saved.crv", "/saved/one.mp3|One|5\r\n");
     list.KeepMissing = true; // the playlist's own file is not there
     EXPECT_TRUE(ops.Drop({dir.file("drop"), file, playlist, "/music/notes.txt"}));
-    EXPECT_EQ(Paths(), (std::vector<std::string>{"/saved/one.mp3", dir.file("drop/x.mp3"), dir.file("drop/y.wav"),
-                                                 file}));
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"/saved/one.mp3", dir.file("drop/x.mp3"),
+                                                 dir.file("drop/y.wav"), file}));
     EXPECT_EQ(log, (Log{"Playback.PlayListItem"}));
     EXPECT_EQ(host.started, (std::vector<TListProgressKind>{TListProgressKind::Search}));
 
@@ -389,7 +389,8 @@ TEST_F(PlaylistOpsTest, TheModelShowsTheListAsOfItsLastRefill) {
 TEST_F(PlaylistOpsTest, ADragCarriesItsRowsAndTheFilesAsACopy) {
     Fill({"/m/a b.mp3", "/m/c.mp3", "/m/d.mp3"});
     PlaylistModel model(list);
-    std::unique_ptr<QMimeData> data(model.mimeData({model.index(2, 0), model.index(0, 1), model.index(2, 2)}));
+    std::unique_ptr<QMimeData> data(
+        model.mimeData({model.index(2, 0), model.index(0, 1), model.index(2, 2)}));
     ASSERT_TRUE(data);
     EXPECT_EQ(PlaylistModel::DraggedRows(*data), (std::vector<int>{0, 2}));
     ASSERT_EQ(data->urls().size(), 2);

@@ -20,8 +20,8 @@ namespace {
 
 using namespace qv::test;
 
-constexpr int kName = 0;   // ed_name
-constexpr int kGenre = 7;  // ed_genre, with a history list
+constexpr int kName = 0;  // ed_name
+constexpr int kGenre = 7; // ed_genre, with a history list
 constexpr int kComment = 15;
 
 class FakeTagPlayback : public ITagPlayback {
@@ -69,7 +69,7 @@ protected:
 TEST(TagKinds, ByTheExtensionInAnyLetterCase) {
     const std::pair<const char*, TTagKind> cases[] = {
         {"/m/a.avi", tkAvi}, {"/m/a.DivX", tkAvi}, {"/m/a.MP3", tkMp3}, {"/m/a.ogg", tkOgg},
-        {"/m/a.wma", tkWma}, {"/m/a.mpg", tkNone}, {"/m/avi", tkNone}, {"", tkNone},
+        {"/m/a.wma", tkWma}, {"/m/a.mpg", tkNone}, {"/m/avi", tkNone},  {"", tkNone},
     };
     for (const auto& [name, kind] : cases)
         EXPECT_EQ(TagKindOf(name), kind) << name;
@@ -90,7 +90,8 @@ TEST_F(TagLogicTest, ASaveWritesTheFileWhileItIsClosedAndBringsItBackAsItStood) 
     values[kGenre] = "Documentary";
     values[kComment] = "Ünïcode comment";
     ASSERT_EQ(logic.Save(values), itOk);
-    EXPECT_EQ(playback.calls, (std::vector<std::string>{"release clip.avi", "resume clip.avi 1 4321 playing"}));
+    EXPECT_EQ(playback.calls,
+              (std::vector<std::string>{"release clip.avi", "resume clip.avi 1 4321 playing"}));
     EXPECT_EQ(Read(avi), values);
     EXPECT_EQ(logic.History().Values(kGenre), (std::vector<std::string>{"Documentary"}));
     EXPECT_TRUE(logic.Editable());
