@@ -33,6 +33,14 @@ TMainPanes::TMainPanes(ZIDezeZeva& window) : window_(window), tagLogic_(window.S
     playback.SetPlaylistPane(playlist_.get());
     window.Session().SetPlaylistPane(playlist_.get());
 
+    // In the file manager's viewer a MIDI file added to the list while it plays takes its length
+    // from the engine.
+    if (window.Host() && window.Host()->Mode() == THostMode::InLister) {
+        window.List().OnNeedDuration = [&playback](TVXList&, const std::string& file, double& seconds) {
+            playback.AnswerDuration(file, seconds);
+        };
+    }
+
     connect(&playback, &PlaybackControl::fileOpened, this, [this] { info_->FileOpened(); });
     connect(&playback, &PlaybackControl::tagFileChanged, this,
             [this](const QString& name) { tags_->FileChanged(name.toStdString()); });
@@ -44,6 +52,7 @@ TMainPanes::~TMainPanes() {
     concerns.Info = nullptr;
     window_.Playback().SetPlaylistPane(nullptr);
     window_.Session().SetPlaylistPane(nullptr);
+    window_.List().OnNeedDuration = nullptr;
 }
 
 bool TMainPanes::CopyInfo() {

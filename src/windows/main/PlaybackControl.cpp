@@ -195,6 +195,11 @@ bool PlaybackControl::ResumeFile(const std::string& fileName, const TResumePoint
     return true;
 }
 
+void PlaybackControl::AnswerDuration(const std::string& fileName, double& seconds) const {
+    if (engine_ && engine_->HasMidi() && !fileName.empty() && fileName == state_.CurrentFile)
+        seconds = engine_->Duration(state_.Slot) / 1000.0;
+}
+
 // ---- volume and streams -----------------------------------------------------------------------
 
 void PlaybackControl::StartFadeIn() {

@@ -119,6 +119,10 @@ public:
     std::optional<TResumePoint> ReleaseFile(const std::string& fileName) override;
     bool ResumeFile(const std::string& fileName, const TResumePoint& at) override;
 
+    // The playlist's duration request for a MIDI file whose readers tell no length: the length
+    // of the shown slot when it plays exactly that file (seconds is left alone otherwise).
+    void AnswerDuration(const std::string& fileName, double& seconds) const;
+
     // The engine settings of the state (devices, aspect mode for new slots).
     void ApplyEngineSettings();
     // The window closes: the seek timer stops and the engine's events no longer arrive.

@@ -4,6 +4,7 @@
 // marks, Enter on a line, the information pages and the tag editor's page.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -295,6 +296,12 @@ TEST_F(PanesFormTest, DeletingSelectedLinesRemovesExactlyThoseLines) {
     EXPECT_EQ(Titles(), (std::vector<std::string>{"first a"}));
     EXPECT_EQ(Pane().SelectedIndex(), 0);
     EXPECT_TRUE(selection->isRowSelected(0, {}));
+
+    // A screen reader reads the lines.
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(view);
+    ASSERT_TRUE(reader && reader->tableInterface());
+    EXPECT_EQ(reader->tableInterface()->rowCount(), 1);
+    EXPECT_EQ(reader->tableInterface()->cellAt(0, 0)->text(QAccessible::Name), "first a");
 
     // Ctrl+A selects every line.
     Fill({{lower, "1"}, {upper, "2"}, {b, "3"}});

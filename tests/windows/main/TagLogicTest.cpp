@@ -259,5 +259,23 @@ TEST_F(TagPlaybackTest, TheShownFileComesBackWhereItWasAsItWas) {
     }
 }
 
+// The list's duration request for a MIDI file: the engine's length, only for the file it plays,
+// named exactly so.
+TEST_F(TagPlaybackTest, AMidiFilesLengthComesFromTheEngineWhenItPlaysThatFile) {
+    const std::string tune = dir.write("media/tune.mid");
+    double seconds = 7;
+    control->AnswerDuration(tune, seconds);
+    EXPECT_EQ(seconds, 7);
+    ASSERT_TRUE(control->PlayFile(tune));
+    control->AnswerDuration(dir.file("media/TUNE.mid"), seconds);
+    EXPECT_EQ(seconds, 7);
+    control->AnswerDuration(tune, seconds);
+    EXPECT_EQ(seconds, 61.5);
+    seconds = 7;
+    ASSERT_TRUE(control->PlayFile(clip));
+    control->AnswerDuration(clip, seconds);
+    EXPECT_EQ(seconds, 7) << "not a MIDI file";
+}
+
 } // namespace
 } // namespace qv
