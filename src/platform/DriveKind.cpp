@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <sstream>
+#include <sys/statvfs.h>
 
 #include "platform/FileSys.h"
 #include "platform/TextCodec.h"
@@ -89,6 +90,11 @@ bool FindMount(std::string_view mountinfo, std::string_view path, MountEntry& ou
         }
     }
     return found;
+}
+
+bool OnReadOnlyFileSystem(const std::string& path) {
+    struct statvfs st;
+    return ::statvfs(path.c_str(), &st) == 0 && (st.f_flag & ST_RDONLY) != 0;
 }
 
 DriveKind DriveKindOf(const std::string& path) {

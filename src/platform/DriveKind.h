@@ -13,6 +13,10 @@ enum class DriveKind { Fixed, Removable, Network, Ram, Optical, Unknown };
 // starting with "//" or "smb://" is a network path.
 DriveKind DriveKindOf(const std::string& path);
 
+// The file system that holds path is mounted read-only (nothing on it can be changed, whatever
+// the file's own permission bits say). False when it cannot be told.
+bool OnReadOnlyFileSystem(const std::string& path);
+
 // The pure parts, for tests: the kind by mount type and the mount's source (the device for
 // block devices), with `removableFlag` the content of /sys/block/<disk>/removable ("" unknown).
 DriveKind ClassifyMount(std::string_view fsType, std::string_view source, std::string_view removableFlag);

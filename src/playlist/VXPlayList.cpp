@@ -1,5 +1,6 @@
 #include "playlist/VXPlayList.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -183,6 +184,39 @@ void TVXList::DeleteFiles(const std::vector<std::string>& paths) {
         if (int at = IndexOfPath(path); at >= 0) Delete(at);
 }
 
+int TVXList::DeleteIndexes(std::vector<int> indexes) {
+    std::sort(indexes.begin(), indexes.end(), std::greater<>());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    std::erase_if(indexes, [this](int i) { return !Valid(i); });
+    if (indexes.empty()) return 0;
+    // The current entry as Delete moves it, deletion by deletion, from the highest index down.
+    int count = Count();
+    int current = CurrentIndex;
+    for (int index : indexes) {
+        --count;
+        if (index == current) {
+            if (current < 0 || current >= count) current = -1;
+        } else if (index <= count - 1) {
+            current = index;
+        }
+    }
+    std::vector<bool> gone(Items_.size(), false);
+    for (int index : indexes)
+        gone[static_cast<std::size_t>(index)] = true;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < Items_.size(); ++i) {
+        if (gone[i]) continue;
+        if (kept != i) Items_[kept] = std::move(Items_[i]);
+        ++kept;
+    }
+    Items_.resize(kept);
+    ItemsReplaced();
+    CurrentIndex = current;
+    Modified = true;
+    Changed();
+    return static_cast<int>(indexes.size());
+}
+
 bool TVXList::Clear() {
     bool allow = true;
     if (OnBeforeClear) OnBeforeClear(*this, allow);
@@ -281,6 +315,22 @@ void TVXList::RestoreBackup() {
     if (!HasBackup()) return;
     Items_ = *Backup_;
     ItemsReplaced();
+    Changed();
+}
+
+TListSnapshot TVXList::Snapshot() const {
+    return TListSnapshot{Items_, CurrentIndex, Modified, Name, FilePath, Ext, Format};
+}
+
+void TVXList::Restore(const TListSnapshot& snapshot) {
+    Items_ = snapshot.Items;
+    ItemsReplaced();
+    CurrentIndex = snapshot.CurrentIndex;
+    Modified = snapshot.Modified;
+    Name = snapshot.Name;
+    FilePath = snapshot.FilePath;
+    Ext = snapshot.Ext;
+    Format = snapshot.Format;
     Changed();
 }
 

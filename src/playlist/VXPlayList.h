@@ -43,6 +43,17 @@ inline constexpr char kOpenFilterText[] =
     "Tessmark (*.mpl)\0*.mpl\0Corvane/Dunmoor (*.crv)\0*.crv\0";
 inline constexpr std::string_view kOpenFilter{kOpenFilterText, sizeof kOpenFilterText};
 
+// What a long operation on the list may change, kept by the operation itself so that a cancel
+// puts the list back exactly as it was (an empty list and the file's name included), whatever
+// other operation ran in between.
+struct TListSnapshot {
+    std::vector<std::string> Items;
+    int CurrentIndex = 0;
+    bool Modified = false;
+    std::string Name, FilePath, Ext;
+    int Format = 0;
+};
+
 class TVXList {
 public:
     using NotifyEvent = std::function<void(TVXList& sender)>;
@@ -93,6 +104,11 @@ public:
     bool Move(int from, int to);
     void Delete(int index);
     void DeleteFiles(const std::vector<std::string>& paths);
+    // Removes the entries at these indexes (any order; repeated and invalid ones are passed over)
+    // in one pass, as Delete would one after another from the highest index down with UpdateLock
+    // set: the current entry moves as those deletions move it, and OnChange is raised once (unless
+    // UpdateLock), OnIndexChange not at all. Returns the number removed.
+    int DeleteIndexes(std::vector<int> indexes);
     bool Clear();
     bool ClearNew();
     void SetCurrent(int index);
@@ -112,6 +128,10 @@ public:
     void DropBackup() { Backup_.reset(); }
     bool HasBackup() const { return Backup_ && !Backup_->empty(); }
     void RestoreBackup();
+
+    TListSnapshot Snapshot() const;
+    // Puts every field of the snapshot back; Changed.
+    void Restore(const TListSnapshot& snapshot);
 
     void Changed();
 

@@ -335,6 +335,80 @@ TEST_F(PlayListTest, DeleteFilesRemovesTheFirstEntryOfEachListedPath) {
     EXPECT_EQ(Paths(), (std::vector<std::string>{"/m/c.mp3", "/m/a.mp3", "/m/A.mp3"}));
 }
 
+// Deleting several rows at once removes exactly those rows (never another entry of the same
+// path or of a name that differs in letter case), and moves the current entry as deleting them
+// one by one from the highest index down would.
+TEST_F(PlayListTest, DeleteIndexesRemovesExactlyTheRowsAsDeletionsFromTheEndWould) {
+    const std::vector<std::string> entries = {"/m/a.mp3|A|1", "/m/A.mp3|B|2", "/m/a.mp3|C|3", "/m/b.mp3|D|4",
+                                              "/m/c.mp3|E|5"};
+    struct Case {
+        std::vector<int> rows;
+        int current;
+    } cases[] = {
+        {{1, 2}, 0}, {{2, 1}, 4}, {{0, 4}, 2}, {{4, 3}, 4}, {{1, 1, 9, -1}, 1}, {{0, 1, 2, 3, 4}, 2}, {{}, 3},
+    };
+    for (const Case& c : cases) {
+        Fill(entries, c.current);
+        list.Modified = false;
+        // The reference: Delete from the highest row down, events silenced as the pane does.
+        TVXList reference;
+        ASSERT_TRUE(reference.LoadFromFile(dir.write("ref.crv", [&] {
+            std::string text;
+            for (const auto& e : entries)
+                text += e + "\r\n";
+            return text;
+        }())));
+        reference.CurrentIndex = c.current;
+        reference.UpdateLock = true;
+        std::vector<int> rows = c.rows;
+        std::sort(rows.rbegin(), rows.rend());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        for (int r : rows)
+            reference.Delete(r);
+
+        const int removed = list.DeleteIndexes(c.rows);
+        EXPECT_EQ(list.Items(), reference.Items()) << ::testing::PrintToString(c.rows);
+        EXPECT_EQ(list.CurrentIndex, reference.CurrentIndex) << ::testing::PrintToString(c.rows);
+        EXPECT_EQ(removed, static_cast<int>(entries.size()) - list.Count());
+        EXPECT_EQ(list.Modified, removed > 0);
+        EXPECT_EQ(changes, removed > 0 ? 1 : 0);
+        EXPECT_TRUE(indexEvents.empty());
+    }
+    // The fault this guards against: rows 1 and 2 are "/m/A.mp3" and the second "/m/a.mp3".
+    Fill(entries);
+    list.DeleteIndexes({1, 2});
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"}));
+    EXPECT_EQ(list.TitleAt(0), "A");
+}
+
+// A snapshot puts back every field an operation may change, also an empty list.
+TEST_F(PlayListTest, ASnapshotRestoresTheListAsItWas) {
+    TVXList empty;
+    const TListSnapshot none = empty.Snapshot();
+    empty.AddFile("/m/x.mp3", false, true);
+    empty.Restore(none);
+    EXPECT_EQ(empty.Count(), 0);
+    EXPECT_EQ(empty.CurrentIndex, 0);
+    EXPECT_FALSE(empty.Modified);
+
+    Fill({"/m/a.mp3|A|1", "/m/b.mp3|B|2"}, 1);
+    list.Modified = false;
+    const TListSnapshot before = list.Snapshot();
+    list.ClearNew();
+    list.AddFile("/m/c.mp3", false, true);
+    list.AddFile("/m/c.mp3", true, false);
+    changes = 0;
+    list.Restore(before);
+    EXPECT_EQ(Paths(), (std::vector<std::string>{"/m/a.mp3", "/m/b.mp3"}));
+    EXPECT_EQ(list.CurrentIndex, 1);
+    EXPECT_FALSE(list.Modified);
+    EXPECT_EQ(list.FilePath, before.FilePath);
+    EXPECT_EQ(changes, 1);
+    // The path table is rebuilt: a replace finds the restored entry, not the one that went.
+    EXPECT_EQ(list.AddFile("/m/b.mp3", true, false), 1);
+    EXPECT_EQ(list.Count(), 2);
+}
+
 TEST_F(PlayListTest, MoveTakesOutAndInsertsAndMakesTheTargetCurrent) {
     Fill({"/m/a|A|1", "/m/b|B|2", "/m/c|C|3"});
     EXPECT_TRUE(list.Move(0, 2));

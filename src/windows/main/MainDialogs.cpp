@@ -124,6 +124,14 @@ TAnswer TMainDialogs::AskYesNoCancel(const std::string& text) {
     }
 }
 
+bool TMainDialogs::ChooseFolder(const std::string& caption1, const std::string& caption2,
+                                const std::string& prompt, std::string& folder, bool& check1, bool& check2) {
+    TScope scope(*this);
+    return Dialogs().BrowseForFolder(&owner_, QString::fromStdString(caption1),
+                                     QString::fromStdString(caption2), QString::fromStdString(prompt), folder,
+                                     check1, check2);
+}
+
 void TMainDialogs::Warn(const std::string& text) {
     TScope scope(*this);
     Dialogs().ShowError(&owner_, QString::fromStdString(text));

@@ -41,6 +41,10 @@ public:
     bool AskYesNo(const std::string& text) override;
     TAnswer AskYesNoCancel(const std::string& text) override;
     void Warn(const std::string& text) override;
+    // The folder chooser with its two options (a caption left empty hides its box); they change
+    // only when the user confirms. False when cancelled.
+    bool ChooseFolder(const std::string& caption1, const std::string& caption2, const std::string& prompt,
+                      std::string& folder, bool& check1, bool& check2);
 
     // Runs dialog modally to the owner and returns its result.
     int RunModal(QDialog& dialog);

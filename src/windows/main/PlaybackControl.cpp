@@ -225,6 +225,35 @@ bool PlaybackControl::PlayFirstPlayable() {
     return dialogs_->AskYesNo(LangText(2100) + "\n" + LangText(2101));
 }
 
+std::optional<TResumePoint> PlaybackControl::ReleaseFile(const std::string& fileName) {
+    if (!engine_ || state_.Closing) return std::nullopt;
+    const int slot = state_.Slot;
+    if (fileName.empty() || state_.CurrentFile != fileName || !engine_->IsOpened(slot)) return std::nullopt;
+    TResumePoint at{slot, engine_->Position(slot), engine_->IsPlaying(slot)};
+    engine_->CloseMedia(slot);
+    return at;
+}
+
+bool PlaybackControl::ResumeFile(const std::string& fileName, const TResumePoint& at) {
+    if (!engine_ || state_.Closing || at.Slot < 0 || at.Slot > 1) return false;
+    OpeningScope scope(opening_);
+    state_.Slot = at.Slot;
+    if (!engine_->OpenMedia(fileName, at.Slot, false)) return false;
+    RememberFile(fileName);
+    ApplyVolume(at.Slot, ProcessSettings.Volume);
+    if (at.PositionMs > 0) engine_->SeekTo(at.Slot, at.PositionMs);
+    if (at.Playing) engine_->PlayPause(at.Slot, false);
+    state_.InfoReady = false;
+    emit fileOpened(QString::fromStdString(fileName));
+    emit buttonsChanged();
+    return true;
+}
+
+void PlaybackControl::AnswerDuration(const std::string& fileName, double& seconds) const {
+    if (engine_ && engine_->HasMidi() && !fileName.empty() && fileName == state_.CurrentFile)
+        seconds = engine_->Duration(state_.Slot) / 1000.0;
+}
+
 // ---- volume and streams -----------------------------------------------------------------------
 
 void PlaybackControl::StartFadeIn() {

@@ -21,7 +21,8 @@
 //  - videoSizeReported(slot, w, h): restore from the tray, lay out again, fit the window;
 //  - openStarted(): a file is about to open: clear the information line, and the tag pane
 //    forgets its file until tagFileChanged names one;
-//  - fileOpened(name): a file became the shown file (caption, information pane);
+//  - fileOpened(name): a file became the shown file (caption, information pane), or the shown
+//    file was opened again after its tags were rewritten;
 //  - tagFileChanged(name): the file the tag pane works on (the shown file: after a failed open
 //    it stays the one shown before);
 //  - streamsChanged(): rebuild the filter menu and the audio stream menu from TPlayerState;
@@ -57,10 +58,11 @@
 #include "windows/main/IPlaylistPane.h"
 #include "windows/main/PlayerState.h"
 #include "windows/main/SeekKeyTracker.h"
+#include "windows/main/TagEditorLogic.h"
 
 namespace qv {
 
-class PlaybackControl final : public QObject, public IPlayback, public IEngineEvents {
+class PlaybackControl final : public QObject, public IPlayback, public IEngineEvents, public ITagPlayback {
     Q_OBJECT
 public:
     // The seek timer's period (the window's timer 20).
@@ -120,6 +122,15 @@ public:
     // A real release of a seek key, and the loss of the window's focus (which counts as one).
     void SeekKeyReleased();
     void FocusLost();
+
+    // ITagPlayback: the shown file closed for a rewrite of its tags and opened again afterwards
+    // in its slot, at its position, running only when it ran (fileOpened follows the reopen).
+    std::optional<TResumePoint> ReleaseFile(const std::string& fileName) override;
+    bool ResumeFile(const std::string& fileName, const TResumePoint& at) override;
+
+    // The playlist's duration request for a MIDI file whose readers tell no length: the length
+    // of the shown slot when it plays exactly that file (seconds is left alone otherwise).
+    void AnswerDuration(const std::string& fileName, double& seconds) const;
 
     // The engine settings of the state (devices, aspect mode for new slots).
     void ApplyEngineSettings();

@@ -50,10 +50,12 @@
 #include "windows/main/InterfaceMode.h"
 #include "windows/main/MainDialogs.h"
 #include "windows/main/MainMenus.h"
+#include "windows/main/MainPanes.h"
 #include "windows/main/MediaEngineAdapter.h"
 #include "windows/main/MenuStateRules.h"
 #include "windows/main/MprisService.h"
 #include "windows/main/MprisWindowBridge.h"
+#include "windows/main/PlaylistPane.h"
 #include "windows/main/RemotePanel.h"
 #include "windows/main/SettingsGroups.h"
 #include "windows/main/WindowLayout.h"
@@ -140,6 +142,10 @@ ZIDezeZeva::ZIDezeZeva(IPlayerHost* host, QWidget* parent) : QMainWindow(parent)
     display_ = new TFormDisplay(*this, w_, *remote_, *layout_, *playback_, state_, *menus_->popupMenu);
     display_->UpdateCaption = [this] { UpdateCaption(); };
     ConnectWidgets();
+    panes_ = std::make_unique<TMainPanes>(*this);
+    panes_->OnStatus = [this](const QString& text) { ShowMessage(text, false); };
+    panes_->OnTitle = [this](const QString& text) { remote_->SetTitle(text); };
+    files_->SetPlaylistPane(&panes_->Playlist());
     TFormInput::THooks hooks;
     hooks.KeysConnected = [this] { return inputConnected_ && !closed_; };
     hooks.MenuItem = [this](std::uint16_t value) -> QAction* {
@@ -372,6 +378,7 @@ void ZIDezeZeva::ToggleOption(QAction* item) {
         toggle(loLstLoad, keys::LSTLOAD);
     } else if (name == QLatin1String("mPlayRedOnly")) {
         state_.ReadOnlyList = !state_.ReadOnlyList; // kept when the window closes
+        if (state_.ReadOnlyList && panes_) panes_->Playlist().ClearSortMarks();
     } else if (name == QLatin1String("mDisplayLongFN")) {
         state_.LongCaption = !state_.LongCaption;
         WriteBool(keys::LONGCAP, state_.LongCaption);
@@ -394,7 +401,7 @@ void ZIDezeZeva::UpdateMenu(QMenu* header) {
     f.RemoteShown = layout_->RemoteVisible();
     f.WindowHidden = !isVisible();
     f.ListerPresent = host_ && host_->ListerPresent();
-    f.CanTag = false; // the tag editor pane decides once it is there
+    f.CanTag = panes_ && panes_->CanTag();
     f.SlotOpened = playback_->IsOpened();
     f.SlotVideo = f.SlotOpened && engine_ && engine_->SlotKind(state_.Slot) == mkVideo;
     f.AspectMode = ProcessSettings.AspectMode;
@@ -427,8 +434,10 @@ bool ZIDezeZeva::TagFieldFocused() const {
 }
 
 bool ZIDezeZeva::OverPlaylist(const QPoint& globalPos) const {
-    const QWidget* view = w_.aPlayListBox->viewport();
-    return w_.aPlayListBox->isVisible() && view->rect().contains(view->mapFromGlobal(globalPos));
+    // The wheel scrolls the playlist and the tag editor's box.
+    for (const QWidget* view : {w_.aPlayListBox->viewport(), w_.boxAviTags->viewport()})
+        if (view->isVisible() && view->rect().contains(view->mapFromGlobal(globalPos))) return true;
+    return false;
 }
 
 void ZIDezeZeva::MousePress(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
@@ -481,6 +490,7 @@ void ZIDezeZeva::ApplySettingsWidgets(std::uint16_t groups) {
     }
     if (groups & sgDevices) playback_->ApplyEngineSettings();
     if (groups & sgOsd) layout_->UpdateOsd();
+    if (panes_) panes_->ApplySettings();
 }
 
 void ZIDezeZeva::ApplyLanguage() {
@@ -510,6 +520,7 @@ void ZIDezeZeva::ApplyLanguage() {
     remote_->DisplayPanel->setAccessibleName(Text(mcListHeader + 2));
     w_.TimePanel->setAccessibleName(Text(mcListHeader + 2));
     w_.VolumePanel->setAccessibleName(Text(2000));
+    if (panes_) panes_->ApplyLanguage();
     UpdateCaption();
 }
 
@@ -542,6 +553,7 @@ void ZIDezeZeva::ToolModeShown(int mode) {
     // Where no page covers the panel, its caption says so.
     const bool covered = mode == tmPlaylist || mode == tmFileInfo || mode == tmSystemInfo;
     w_.pnl_List->SetCaption(covered ? QString() : Text(1013));
+    if (panes_) panes_->ToolModeShown(mode);
 }
 
 void ZIDezeZeva::UpdateCaption() {
@@ -601,6 +613,8 @@ void ZIDezeZeva::Close() {
     closed_ = true;
     state_.Closing = true;
     layout_->OnFullScreenChanged = nullptr;
+    // A playlist operation still running puts the list back before the list is kept.
+    if (panes_) panes_->Abort();
     mpris_.reset(); // off the bus before anything it reads goes
     display_->Close(); // no tray icon is left
     if (hotKeys_) UnregisterSystemHotKeys(*hotKeys_);

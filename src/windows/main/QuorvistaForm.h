@@ -55,6 +55,7 @@ class TFormInput;
 class TFormLayout;
 class TMainDialogs;
 class TMainMenus;
+class TMainPanes;
 class TRemotePanel;
 
 class ZIDezeZeva final : public QMainWindow, public IPlayerWindow {
@@ -96,6 +97,7 @@ public:
     TRemotePanel& Remote() { return *remote_; }
     // The status bar, the OSD and the tray icon.
     TFormDisplay& Display() { return *display_; }
+    TMainPanes& Panes() { return *panes_; }
     const TFormWidgets& Widgets() const { return w_; }
     IPlayerHost* Host() const { return host_; }
     // The engine the window plays with (null before CreateEngine).
@@ -163,6 +165,8 @@ private:
     bool inputConnected_ = false;
     bool closed_ = false;
     bool trace_ = false;
+    // The tools pane's playlist, information and tag pages (made last, gone first).
+    std::unique_ptr<TMainPanes> panes_;
 };
 
 } // namespace qv
