@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "config/APIIni.h"
 #include "config/PluginSettPath.h"
 #include "platform/FileSys.h"
 #include "platform/TextCodec.h"
@@ -32,9 +31,13 @@ TMediaKind ListerMediaKind(const std::string& fileName) {
     if (DirExists(fileName)) return mkOther;
     TMediaKind kind = MediaKindOf(fileName);
     if (kind != mkOther) return kind;
-    const std::string ext = UpperExt(fileName);
-    if (ext.empty()) return mkOther;
-    return IniBool("FILEEXT", ext, SettingsFile, true, false) ? mkUserExt : mkOther;
+    return FileExtEnabled(UpperExt(fileName), SettingsFile) ? mkUserExt : mkOther;
+}
+
+bool PreviewCandidate(const std::string& fileName, const std::string& settingsFile) {
+    if (DirExists(fileName)) return false;
+    const TMediaKind kind = MediaKindOf(fileName);
+    return kind == mkVideo || (kind == mkOther && FileExtEnabled(UpperExt(fileName), settingsFile));
 }
 
 bool IsSearchedMediaExt(std::string_view extWithDot) {

@@ -303,6 +303,35 @@ struct MimeDatabase {
     }
 };
 
+// MP4 and MKV files get thumbnails by [FILEEXT] of the player's settings (on unless switched off);
+// the settings are those of the plug-in the program was installed with ($QV_PLUGIN here).
+TEST(Thumbnailer, TakesTheModernFormatsUnlessTheSettingsSwitchThemOff) {
+    const std::string world = FixtureDir() + "/thumb-world-" + std::to_string(::getpid());
+    std::filesystem::create_directories(world + "/plugin");
+    std::filesystem::create_directories(world + "/config");
+    std::ofstream(world + "/plugin/Quorvista.wlx") << "";
+    const std::string env = "HOME=\"" + world + "\" XDG_CONFIG_HOME=\"" + world + "/config\" QV_PLUGIN=\"" + world +
+                            "/plugin/Quorvista.wlx\" ";
+    const std::string out = world + "/thumb.png";
+    const auto thumbnail = [&](const std::string& input) {
+        std::filesystem::remove(out);
+        const std::string cmd = env + kThumbnailer + " -s 64 \"" + input + "\" \"" + out + "\"";
+        return std::system(cmd.c_str()) == 0 && std::filesystem::exists(out);
+    };
+    for (const char* ext : {"mp4", "mkv", "webm"}) {
+        SCOPED_TRACE(ext);
+        ASSERT_TRUE(thumbnail(ModernFile(ext)));
+        const QImage png(QString::fromStdString(out));
+        EXPECT_EQ(png.width(), 64);
+        EXPECT_EQ(png.height(), 48);
+    }
+    EXPECT_FALSE(thumbnail(ModernFile("flac"))); // taken, but there is no picture
+    std::ofstream(world + "/plugin/Quorvista.ini") << "[FILEEXT]\nMP4=0\n";
+    EXPECT_FALSE(thumbnail(ModernFile("mp4")));
+    EXPECT_TRUE(thumbnail(ModernFile("mkv")));
+    std::filesystem::remove_all(world);
+}
+
 // The file manager asks the thumbnailer for the types its entry lists; the program makes
 // thumbnails of the player's video kind. Every type listed names such files, and every video
 // extension the desktop has a type for is listed.
@@ -321,12 +350,13 @@ TEST(Thumbnailer, TheEntryListsTheTypesOfVideoFiles) {
     for (const std::string& type : listed) {
         bool taken = false;
         for (const std::string& ext : mime.Extensions(type))
-            taken = taken || MediaKindOf("x." + ext) == mkVideo;
+            taken = taken || PreviewCandidate("x." + ext, "");
         EXPECT_TRUE(taken) << type << " names no file the thumbnailer takes";
     }
-    for (const TMediaExtRow& row : kMediaExtensions) {
-        if (row.kind != mkVideo) continue;
-        std::string ext(row.ext);
+    std::vector<std::string> videoExts = {"mp4", "mkv", "webm", "mov"}; // video by their streams
+    for (const TMediaExtRow& row : kMediaExtensions)
+        if (row.kind == mkVideo) videoExts.emplace_back(row.ext);
+    for (std::string ext : videoExts) {
         std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
         std::vector<std::string> types;
         for (const auto& [type, patterns] : mime.globs)
