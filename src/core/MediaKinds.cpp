@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "config/PluginSettPath.h"
 #include "platform/FileSys.h"
+#include "platform/IniFile.h"
 #include "platform/TextCodec.h"
 
 namespace qv {
@@ -32,6 +34,26 @@ TMediaKind ListerMediaKind(const std::string& fileName) {
     TMediaKind kind = MediaKindOf(fileName);
     if (kind != mkOther) return kind;
     return FileExtEnabled(UpperExt(fileName), SettingsFile) ? mkUserExt : mkOther;
+}
+
+std::string ListerDetectString(const std::string& settingsFile) {
+    std::vector<std::string> exts;
+    const auto add = [&exts](const std::string& ext) {
+        if (!ext.empty() && std::find(exts.begin(), exts.end(), ext) == exts.end()) exts.push_back(ext);
+    };
+    for (const TMediaExtRow& row : kMediaExtensions)
+        if (row.kind != mkOther || FileExtEnabled(row.ext, settingsFile)) add(std::string(row.ext));
+    if (!settingsFile.empty())
+        for (const auto& [key, value] : ini::ReadSection(settingsFile, "FILEEXT"))
+            if (FileExtEnabled(key, settingsFile)) add(AsciiUpper(key));
+    std::string detect;
+    for (const std::string& ext : exts) {
+        // A key that could break out of the quotes is no extension.
+        if (ext.find_first_of("\"| ") != std::string::npos) continue;
+        if (!detect.empty()) detect += " | ";
+        detect += "EXT=\"" + ext + "\"";
+    }
+    return detect;
 }
 
 bool PreviewCandidate(const std::string& fileName, const std::string& settingsFile) {

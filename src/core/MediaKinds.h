@@ -25,6 +25,11 @@ TMediaKind ListerMediaKind(const std::string& fileName);
 // without video then simply gives no picture). Folders never.
 bool PreviewCandidate(const std::string& fileName, const std::string& settingsFile);
 
+// The detect string for registering the viewer plug-in with a file manager that reads the
+// plug-in's own answer ("MULTIMEDIA") as "any file": EXT="AVI" | EXT="WMV" | ... for every
+// extension ListerMediaKind takes with the [FILEEXT] section of settingsFile.
+std::string ListerDetectString(const std::string& settingsFile);
+
 // Whether the media file search takes a file with this extension (given with its dot).
 bool IsSearchedMediaExt(std::string_view extWithDot);
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "../config/ConfigFixture.h"
@@ -83,6 +84,25 @@ TEST_F(ListerKind, TheModernFormatsAreOnUntilTheirKeyIsZero) {
     EXPECT_FALSE(PreviewCandidate("/x/song.mp3", SettingsFile));
     EXPECT_TRUE(PreviewCandidate("/x/clip.avi", SettingsFile));
     EXPECT_EQ(ReadWholeFile(SettingsFile).value_or(""), ini);
+}
+
+// The detect string a file manager gets names exactly the files the viewer takes.
+TEST_F(ListerKind, TheDetectStringNamesWhatTheViewerTakes) {
+    dir.write("plugins/quorvista/Quorvista.ini", "[FILEEXT]\nMKV=0\navs=1\nYUV=yes\nA\"B=1\n");
+    const std::string detect = ListerDetectString(SettingsFile);
+    std::vector<std::string> named;
+    for (std::size_t at = 0; (at = detect.find("EXT=\"", at)) != std::string::npos;) {
+        const std::size_t end = detect.find('"', at + 5);
+        named.push_back(detect.substr(at + 5, end - at - 5));
+        at = end;
+    }
+    for (const std::string& ext : named)
+        EXPECT_NE(ListerMediaKind("/x/file." + ext), mkOther) << ext;
+    for (const char* ext : {"AVI", "RM", "MP3", "M3U", "CRV", "MP4", "WEBM", "AVS"})
+        EXPECT_NE(std::find(named.begin(), named.end(), ext), named.end()) << ext;
+    for (const char* ext : {"MKV", "VOB", "YUV", "DIVX", "A\"B"})
+        EXPECT_EQ(std::find(named.begin(), named.end(), ext), named.end()) << ext;
+    EXPECT_EQ(detect.rfind("EXT=\"AVI\" | EXT=\"WMV\"", 0), 0u);
 }
 
 TEST(MediaKinds, PlaylistTakesItsOwnListOfExtensions) {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "EngineFixtures.h"
+#include "MimeDatabase.h"
 #include "core/MediaKinds.h"
 #include "engine/FrameCapture.h"
 
@@ -268,40 +269,6 @@ TEST(Thumbnailer, WritesThePngOfTheMiddleFrame) {
     EXPECT_NE(std::system((kThumbnailer + " -s 0 a b > /dev/null 2>&1").c_str()), 0);
 }
 
-// The desktop's MIME database: the globs of each type and the aliases of the types.
-struct MimeDatabase {
-    std::map<std::string, std::vector<std::string>> globs;
-    std::map<std::string, std::string> aliases;
-
-    bool Load(const std::string& dir) {
-        std::ifstream globsFile(dir + "/globs2"), aliasFile(dir + "/aliases");
-        if (!globsFile || !aliasFile) return false;
-        for (std::string line; std::getline(globsFile, line);) {
-            if (line.empty() || line[0] == '#') continue;
-            const std::size_t a = line.find(':'), b = line.find(':', a + 1);
-            if (a == std::string::npos || b == std::string::npos) continue;
-            const std::size_t end = line.find(':', b + 1);
-            globs[line.substr(a + 1, b - a - 1)].push_back(line.substr(b + 1, end - b - 1));
-        }
-        for (std::string alias, type; aliasFile >> alias >> type;)
-            aliases[alias] = type;
-        return true;
-    }
-    std::string Canonical(const std::string& type) const {
-        const auto it = aliases.find(type);
-        return it == aliases.end() ? type : it->second;
-    }
-    // The extensions of a type's plain "*.ext" globs.
-    std::vector<std::string> Extensions(const std::string& type) const {
-        std::vector<std::string> exts;
-        const auto it = globs.find(Canonical(type));
-        if (it != globs.end())
-            for (const std::string& g : it->second)
-                if (g.rfind("*.", 0) == 0 && g.find_first_of("[]*?", 2) == std::string::npos)
-                    exts.push_back(g.substr(2));
-        return exts;
-    }
-};
 
 // MP4 and MKV files get thumbnails by [FILEEXT] of the player's settings (on unless switched off);
 // the settings are those of the plug-in the program was installed with ($QV_PLUGIN here).
