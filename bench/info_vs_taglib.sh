@@ -1,20 +1,28 @@
 #!/usr/bin/env bash
-# Per-file cost of quorvista-info --json --no-fallback against an in-process TagLib scanner
-# (bench/taglib_scan.cpp) and mediainfo, over the same generated files, in one run.
+# Per-file cost (processor time) of quorvista-info --json --no-fallback against two peers over
+# the same generated files, in one run:
+#   - bench/taglib_scan.cpp: TagLib in one process, the same fields (the aim: at least 3 times
+#     slower than quorvista-info on every format both read: MP3, Ogg Vorbis, WAV, WMA);
+#   - bench/headtail.cpp: a program that only opens each file and reads 4 KiB at its head and its
+#     tail (the aim: quorvista-info takes at most twice its time);
+#   - mediainfo --Output=JSON when MEDIAINFO=1 (slow; for reference only).
 #   bench/info_vs_taglib.sh [FILES_PER_SET] [ROUNDS]
-# Builds a Release tree in build/bench, makes the corpus in build/bench/corpus (kept between
-# runs), runs every tool ROUNDS times per set over warm files and reports the best round.
+# Builds a Release tree in build/release, makes the corpus in build/release/corpus (kept between
+# runs), runs every tool ROUNDS times per set over warm files and reports the best round. The
+# exit status is 1 when an aim is missed.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-n=${1:-300}
-rounds=${2:-5}
-build=$root/build/bench
+n=${1:-3000}
+rounds=${2:-7}
+build=$root/build/release
 corpus=$build/corpus
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --target quorvista-info taglib_scan >/dev/null
+cmake --build "$build" --target quorvista-info quorvista-info-detector taglib_scan headtail cputime >/dev/null
 info=$build/src/tools/quorvista-info
 taglib=$build/bench/taglib_scan
+floor=$build/bench/headtail
+cputime=$build/bench/cputime
 
 # One encoded file per set, copied n times (every copy its own file), so that encoding does not
 # dominate the set-up; the copies differ in name only.
@@ -33,19 +41,17 @@ make_set() { # name ext command...
 mkdir -p "$corpus"
 meta=(-metadata title="Title ü" -metadata artist="Artist" -metadata album="Album" -metadata genre="Rock"
       -metadata track=3 -metadata date=2001 -metadata comment="Comment")
-make_set mp3-cbr-id3v23 mp3 "${ff[@]}" -f lavfi -i sine=duration=10 -ac 2 -c:a libmp3lame -b:a 128k \
-    -id3v2_version 3 -write_id3v1 1 "${meta[@]}"
-make_set mp3-vbr-id3v24 mp3 "${ff[@]}" -f lavfi -i sine=duration=10 -ac 2 -c:a libmp3lame -q:a 2 \
-    -id3v2_version 4 "${meta[@]}"
-make_set wav-list wav "${ff[@]}" -f lavfi -i sine=duration=1 -ac 2
+src=(-f lavfi -i sine=duration=10 -ac 2)
+make_set mp3-cbr-id3v23 mp3 "${ff[@]}" "${src[@]}" -c:a libmp3lame -b:a 128k -id3v2_version 3 -write_id3v1 1 "${meta[@]}"
+make_set mp3-vbr-id3v24 mp3 "${ff[@]}" "${src[@]}" -c:a libmp3lame -q:a 2 -id3v2_version 4 "${meta[@]}"
+make_set ogg-vorbis ogg "${ff[@]}" "${src[@]}" -c:a libvorbis -q:a 4 "${meta[@]}"
+make_set wma-v2 wma "${ff[@]}" "${src[@]}" -c:a wmav2 -b:a 128k "${meta[@]}"
+make_set wav-list wav "${ff[@]}" -f lavfi -i sine=duration=1 -ac 2 "${meta[@]}"
 
-best() { # command... -> best wall time in microseconds over the rounds
-    local b= t0 t1 d
+best() { # command... -> least processor time (user + system) in microseconds over the rounds
+    local b= d
     for _ in $(seq "$rounds"); do
-        t0=$(date +%s%N)
-        "$@" >/dev/null 2>&1 || true
-        t1=$(date +%s%N)
-        d=$(((t1 - t0) / 1000))
+        d=$("$cputime" "$@")
         if [ -z "$b" ] || [ "$d" -lt "$b" ]; then b=$d; fi
     done
     echo "$b"
@@ -53,9 +59,13 @@ best() { # command... -> best wall time in microseconds over the rounds
 
 # Two figures per tool: the wall time of one process over the whole set divided by the file
 # count (start-up included once), and the cost of each further file: (whole set - first file
-# alone) / (files - 1), which leaves the start-up of each program out.
-printf '%-15s %5s | %-29s | %-29s | %s\n' "" "" "per file, start-up included" "per further file" "ratios (further file)"
-printf '%-15s %5s | %9s %9s %9s | %9s %9s %9s | %9s %9s\n' set files qv taglib mediainfo qv taglib mediainfo taglib/qv minfo/qv
+# alone) / (files - 1), which leaves the start-up of each program out. The aims are judged on
+# the cost of each further file.
+missed=0
+printf '%-15s %5s | %-27s | %-27s | %-17s | %s\n' "" "" "per file, start-up included" "per further file" \
+    "ratios" "aims"
+printf '%-15s %5s | %8s %8s %8s | %8s %8s %8s | %8s %8s | %s\n' set files qv taglib floor qv taglib floor \
+    taglib/qv qv/floor "taglib>=3x, qv<=2x floor"
 for dir in "$corpus"/*/; do
     set_name=$(basename "$dir")
     files=("$dir"f*)
@@ -65,12 +75,24 @@ for dir in "$corpus"/*/; do
     q1=$(best "$info" --json --no-fallback "${files[0]}")
     t=$(best "$taglib" "${files[@]}")
     t1=$(best "$taglib" "${files[0]}")
-    m=$(best timeout 600 mediainfo --Output=JSON "${files[@]}")
-    m1=$(best timeout 600 mediainfo --Output=JSON "${files[0]}")
-    awk -v s="$set_name" -v c="$count" -v q="$q" -v t="$t" -v m="$m" -v q1="$q1" -v t1="$t1" -v m1="$m1" 'BEGIN {
-        fq = (q - q1) / (c - 1); ft = (t - t1) / (c - 1); fm = (m - m1) / (c - 1)
-        printf "%-15s %5d | %9.1f %9.1f %9.1f | %9.1f %9.1f %9.1f | %9.2f %9.2f\n",
-               s, c, q / c, t / c, m / c, fq, ft, fm, ft / fq, fm / fq }'
+    f=$(best "$floor" "${files[@]}")
+    f1=$(best "$floor" "${files[0]}")
+    line=$(awk -v s="$set_name" -v c="$count" -v q="$q" -v t="$t" -v f="$f" -v q1="$q1" -v t1="$t1" -v f1="$f1" 'BEGIN {
+        fq = (q - q1) / (c - 1); ft = (t - t1) / (c - 1); ff = (f - f1) / (c - 1)
+        if (fq <= 0) fq = 0.001
+        if (ff <= 0) ff = 0.001
+        ok = (ft / fq >= 3 && fq / ff <= 2) ? "met" : "MISSED"
+        printf "%-15s %5d | %8.1f %8.1f %8.1f | %8.1f %8.1f %8.1f | %8.2f %8.2f | %s\n",
+               s, c, q / c, t / c, f / c, fq, ft, ff, ft / fq, fq / ff, ok }')
+    echo "$line"
+    [[ "$line" == *MISSED ]] && missed=1
+    if [ "${MEDIAINFO:-0}" = 1 ]; then
+        m=$(best timeout 600 mediainfo --Output=JSON "${files[@]}")
+        echo "                mediainfo: $(awk -v m="$m" -v c="$count" 'BEGIN { printf "%.1f", m / c }') per file"
+    fi
 done
-echo "(microseconds; best of $rounds rounds; warm page cache; quorvista-info --json --no-fallback,"
-echo " bench/taglib_scan (TagLib, average audio properties, the same fields), mediainfo --Output=JSON)"
+echo "(microseconds of processor time, user and system; least of $rounds rounds; warm page cache;"
+echo " quorvista-info --json --no-fallback,"
+echo " bench/taglib_scan (TagLib, average audio properties, the same fields), bench/headtail (open,"
+echo " 4 KiB at the head and at the tail, close))"
+exit $missed

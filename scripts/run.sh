@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the Release configuration into build/release and runs the
-# main job on FILE (optional).
+# Installs what is missing, builds the Release configuration into build/release and starts the
+# stand-alone player with FILE (optional: without it the player starts with its default
+# playlist). While a player runs, the file is handed to it and this command ends at once.
+# FILE is taken from the folder the command was started in.
 set -euo pipefail
-cd "$(dirname "${BASH_SOURCE[0]}")/.."
-scripts/install-deps.sh build runtime
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF
-cmake --build build/release
-bin=build/release/src/tools
-echo "The stand-alone player is not built yet; showing what Quorvista reads from the file instead." >&2
-if [ $# -eq 0 ]; then
-  exec "$bin/quorvista-info" --help
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+"$root/scripts/install-deps.sh" build runtime player
+cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF
+cmake --build "$root/build/release"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "The player needs a desktop session (no DISPLAY or WAYLAND_DISPLAY is set)." >&2
+  exit 1
 fi
-exec "$bin/quorvista-info" --labels --mask "" "$@"
+exec "$root/build/release/bin/QVcontrol" "$@"

@@ -5,10 +5,10 @@
 #   bench/avitag/run.sh [WORK_FOLDER]     (default: a temporary folder, removed afterwards)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-build=$root/build/bench
+build=$root/build/release
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" --target quorvista-tag make_sparse_avi >/dev/null
-tag=$build/src/tools/quorvista-tag
+cmake --build "$build" --target quorvista-info make_sparse_avi >/dev/null
+tag=$build/src/tools/quorvista-info
 make=$build/bench/avitag/make_sparse_avi
 
 work=${1:-$(mktemp -d)}

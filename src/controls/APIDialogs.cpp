@@ -251,6 +251,18 @@ bool TQtDialogs::AskYesNo(QWidget* owner, const QString& text) {
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
+IDialogs::TAnswer3 IDialogs::AskYesNoCancel(QWidget* owner, const QString& text) {
+    switch (QMessageBox::question(owner, kDialogCaption, text,
+                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+        return TAnswer3::Yes;
+    case QMessageBox::No:
+        return TAnswer3::No;
+    default:
+        return TAnswer3::Cancel;
+    }
+}
+
 std::unique_ptr<IProgressWindow> TQtDialogs::CreateProgress(const QString& title) {
     return std::make_unique<TProgressWindow>(title);
 }

@@ -59,6 +59,9 @@ public:
     virtual bool ChooseColor(QWidget* owner, TColor& color) = 0;
     virtual void ShowError(QWidget* owner, const QString& text) = 0;
     virtual bool AskYesNo(QWidget* owner, const QString& text) = 0;
+    // Yes, No or Cancel (closing the box is Cancel); Qt's box unless a test puts another in place.
+    enum class TAnswer3 { Yes, No, Cancel };
+    virtual TAnswer3 AskYesNoCancel(QWidget* owner, const QString& text);
     virtual std::unique_ptr<IProgressWindow> CreateProgress(const QString& title) = 0;
 };
 

@@ -11,6 +11,8 @@
 #include "engine/GstInit.h"
 #include "engine/PcmTap.h"
 #include "engine/ReaderLength.h"
+#include "core/MediaExtensions.h"
+#include "mediainfo/AVITag.h"
 
 namespace qv {
 
@@ -96,6 +98,10 @@ std::unique_ptr<TSlotPipeline> TSlotPipeline::Create(const std::string& uri, boo
     }
     p->uri_ = uri;
     p->localFile_ = LocalFileOf(uri);
+    // An AVI whose tag write was interrupted is half written until the journal beside it is
+    // played back; every reader of ours does that first, and so does the player.
+    if (const TMediaExtRow* row = MediaExtOf(p->localFile_); row && row->reader == TInfoReaderId::Avi)
+        UndoInterruptedAviTagWrite(p->localFile_);
     p->decodeVideo_ = decodeVideo;
     p->decoder_ = decoder;
     g_object_set(decoder, "uri", uri.c_str(), nullptr);

@@ -64,7 +64,7 @@ THandOver HandOver(TInstanceRecord& record, std::uint32_t id, const TRequest& re
     case TSendStatus::Stale:
         return THandOver::Gone;
     case TSendStatus::TimedOut:
-        status = Refuse("the running player did not answer in time; " + req.args.given + " was not handed over");
+        status = Refuse("the running player does not answer; " + req.args.given + " was not handed over");
         return THandOver::Refused;
     default:
         status = Refuse("the running player dropped the request for " + req.args.given);
@@ -132,9 +132,15 @@ int Run(const std::vector<std::string>& params) {
     for (int round = 0; round < 5; ++round) {
         TLivePlayer live = FindLivePlayer(*record);
         if (live.id != 0) {
-            if (live.probe.state != TProbeState::Alive) return Refuse("a player is running but does not answer");
-            if (!req.usable) return Refuse("a player is already running; nothing was handed to it");
-            if (live.probe.kind == wkQuickView) {
+            const bool answered = live.probe.state == TProbeState::Alive;
+            if (!req.usable)
+                return Refuse(answered ? "a player is already running; nothing was handed to it"
+                                       : "a player is running but does not answer");
+            // A player that is busy with another request (it opens a handed file and fades from the
+            // one it played, while later requests wait their turn) cannot answer the probe in its
+            // half second. The hand-over is sent all the same: it waits for its own time-out, so a
+            // busy player still gets the file and a stopped or hung one is reported after that.
+            if (answered && live.probe.kind == wkQuickView) {
                 // The quick view in the file manager's panel plays no files of others: close it
                 // and start a player that plays this one.
                 SendPlayerCommand(live.id, 10, 0);

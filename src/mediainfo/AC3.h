@@ -20,7 +20,7 @@ public:
     bool Valid() const { return valid_; }
     bool OpenFailed() const { return openFailed_; }
     std::uint64_t FileSize() const { return fileSize_; }
-    std::int32_t Channels() const { return channels_; } // full-band channels, without LFE
+    std::int32_t Channels() const { return channels_; } // full-band channels and the LFE channel
     std::int32_t Bits() const { return bits_; }
     std::int32_t SampleRate() const { return sampleRate_; }
     std::uint16_t BitRate() const { return bitRate_; } // kbit/s
@@ -44,5 +44,7 @@ private:
 // MediaFileError (the playlist skips such a file).
 bool ReadAc3Info(const std::string& fileName, TMediaInfoRec& record);
 bool ReadAc3Info(MediaBytes bytes, TMediaInfoRec& record);
+// Over a file the caller opened; fileName goes into the record.
+bool ReadAc3Info(MediaFile& file, const std::string& fileName, TMediaInfoRec& record);
 
 } // namespace qv

@@ -1,8 +1,10 @@
 #include "mediainfo/AVIInfo.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
+#include "mediainfo/AVITagJournal.h"
 #include "mediainfo/ReaderUtil.h"
 #include "platform/TextCodec.h"
 
@@ -13,23 +15,6 @@ constexpr std::uint32_t Id(std::string_view s) {
     return std::uint32_t(std::uint8_t(s[0])) | std::uint32_t(std::uint8_t(s[1])) << 8 |
            std::uint32_t(std::uint8_t(s[2])) << 16 | std::uint32_t(std::uint8_t(s[3])) << 24;
 }
-
-constexpr std::string_view kScanIds[] = {"INFO", "AVIH", "IART", "ICMT", "ICOP", "INAM", "IPRD",
-                                         "ISBJ", "ISRC", "STRF", "DISP", "STRH", "STRD", "MOVI",
-                                         "IDX1", "JUNK", "PRMI", "LIST", "IGNR", "ILNG", "ISFT"};
-
-struct InfoSlot {
-    std::string_view id;
-    std::string TMediaInfoRec::*slot;
-};
-constexpr InfoSlot kInfoSlots[] = {
-    {"IART", &TMediaInfoRec::Artist},    {"ICMT", &TMediaInfoRec::Comment},
-    {"ICOP", &TMediaInfoRec::Copyright}, {"INAM", &TMediaInfoRec::Title},
-    {"IPRD", &TMediaInfoRec::Product},   {"ISRC", &TMediaInfoRec::Source},
-    {"ISBJ", &TMediaInfoRec::Subject},   {"DISP", &TMediaInfoRec::DisplayName},
-    {"IGNR", &TMediaInfoRec::Genre},     {"ILNG", &TMediaInfoRec::Language},
-    {"ISFT", &TMediaInfoRec::Software},
-};
 
 constexpr std::size_t kScanBlock = 64 * 1024;
 constexpr std::size_t kIndexBlock = 64 * 1024; // whole 16-byte entries
@@ -43,24 +28,6 @@ std::uint32_t UpperId(ByteView b, std::size_t off) {
         if (c >= 'a' && c <= 'z') v -= 0x20u << shift;
     }
     return v;
-}
-
-// First bytes (either case) that can start a known identifier: a quick reject for the byte-wise scan.
-struct FirstBytes {
-    bool can[256] = {};
-    constexpr FirstBytes() {
-        for (std::string_view id : kScanIds) {
-            can[std::uint8_t(id[0])] = true;
-            can[std::uint8_t(id[0] + 0x20)] = true;
-        }
-    }
-};
-constexpr FirstBytes kFirst;
-
-bool IsScanId(std::uint32_t upper) {
-    for (std::string_view id : kScanIds)
-        if (Id(id) == upper) return true;
-    return false;
 }
 
 std::string IdText(std::uint32_t v) {
@@ -107,10 +74,11 @@ std::int32_t ClampInt32(std::uint64_t v) {
     return v > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<std::int32_t>(v);
 }
 
-// The stream lists after "avih" inside the header list. Video formats go to slot 0, each audio
-// format to a new slot while there is one.
-void WalkStreamLists(ReadCursor& c, std::uint64_t chunkData, std::uint64_t chunkSize, std::uint64_t listEnd,
-                     TMediaInfoRec& record) {
+// The chunks after "avih" inside the header list: the stream lists (video formats go to slot 0,
+// each audio format to a new slot while there is one) and the OpenDML list, whose total frame
+// count covers every RIFF form of the file. Other chunks between them (JUNK, strc ...) are passed.
+void WalkHeaderList(ReadCursor& c, std::uint64_t chunkData, std::uint64_t chunkSize, std::uint64_t listEnd,
+                    TMediaInfoRec& record, std::uint32_t& dmlhFrames) {
     while (c.Pos() < listEnd) {
         c.Seek(chunkData + chunkSize); // odd sizes are not rounded up
         std::string id;
@@ -118,12 +86,19 @@ void WalkStreamLists(ReadCursor& c, std::uint64_t chunkData, std::uint64_t chunk
         if (!ReadChunkHeader(c, id, size)) return;
         chunkData = c.Pos();
         chunkSize = size;
-        if (id == "strc") continue;
-        if (id != "LIST") return;
+        if (id != "LIST") continue;
         std::string type, streamType;
+        if (!ReadFourcc(c, type)) return;
+        if (type == "odml") {
+            std::uint32_t dmlhSize = 0;
+            ByteView d;
+            if (ReadChunkHeader(c, id, dmlhSize) && id == "dmlh" && dmlhSize >= 4 && c.Read(4, d))
+                dmlhFrames = d.le32(0);
+            continue;
+        }
+        if (type != "strl") continue;
         std::uint32_t strhSize = 0;
-        if (!ReadFourcc(c, type) || type != "strl") return;
-        if (!ReadChunkHeader(c, id, strhSize) || id != "strh") return;
+        if (!ReadChunkHeader(c, id, strhSize) || id != "strh") continue;
         std::uint64_t strhData = c.Pos();
         if (!ReadFourcc(c, streamType)) return;
         c.Seek(strhData + strhSize);
@@ -141,57 +116,86 @@ void WalkStreamLists(ReadCursor& c, std::uint64_t chunkData, std::uint64_t chunk
                 s.Kind = skAudio;
                 s.Compression = f.le16(0);
                 s.Channels = f.le16(2);
-                s.SampleRate = f.les32(4);
+                s.SampleRate = ClampInt32(f.le32(4));
                 s.BitRate = ClampInt32(std::uint64_t(f.le32(8)) * 8 / 1000);
             }
         }
-        c.Seek(chunkData + chunkSize); // past the LIST
     }
 }
 
 } // namespace
 
+namespace {
+
+// The walk of ScanChunks: the chunks of [pos, end) at one depth, lists walked into, movie lists
+// and every other chunk's data passed by their sizes.
+class ChunkWalk {
+public:
+    ChunkWalk(MediaFile& file, TTagList& list, std::chrono::milliseconds timeLimit)
+        : file_(file), list_(list), timeLimit_(timeLimit), start_(std::chrono::steady_clock::now()) {}
+
+    // False when time ran out; true when the region ended, the file ended or the list is full.
+    bool Walk(std::uint64_t pos, std::uint64_t end, int depth) {
+        if (depth > kMaxDepth) return true;
+        while (pos <= end && end - pos >= 8) {
+            if (std::chrono::steady_clock::now() - start_ > timeLimit_) return false;
+            const ByteView h = file_.ReadAt(pos, 12, kScanBlock);
+            if (h.size() < 8) return true;
+            const std::uint32_t id = UpperId(h, 0);
+            const std::uint64_t size = h.le32(4);
+            const std::uint64_t data = pos + 8;
+            // A chunk that claims more than its region holds is the region's last.
+            const std::uint64_t dataEnd = size <= end - data ? data + size : end;
+            std::uint64_t next = dataEnd + (size & 1);
+            if (id == Id("LIST") || (id == Id("RIFF") && depth == 0)) {
+                if (h.size() < 12) return true;
+                const std::uint32_t type = UpperId(h, 8);
+                // A list too small to hold its own type (an unfinished file's RIFF size of 0 among
+                // them) is passed as its 12-byte header: what follows is walked at this level.
+                if (size < 4) {
+                    next = pos + 12;
+                } else if (type == Id("MOVI")) {
+                    if (!Add("MOVI", pos + 12, size)) return true;
+                } else {
+                    if (type == Id("INFO") && !Add("INFO", pos + 12, size)) return true;
+                    if (!Walk(pos + 12, dataEnd, depth + 1)) return false;
+                    if (list_.Count >= TTagList::kCapacity) return true;
+                }
+            } else if (IsItemId(id) || id == Id("IDX1")) {
+                if (!Add(IdText(id), pos + 4, size)) return true;
+            }
+            if (next <= pos) return true;
+            pos = next;
+        }
+        return true;
+    }
+
+private:
+    static constexpr int kMaxDepth = 32;
+
+    static bool IsItemId(std::uint32_t id) { return InfoItemSlot(IdText(id)) != nullptr; }
+
+    bool Add(std::string id, std::uint64_t position, std::uint64_t size) {
+        if (list_.Count >= TTagList::kCapacity) return false;
+        TTagEntry& e = list_.Entries[list_.Count++];
+        e.Id = std::move(id);
+        e.Position = position;
+        e.Size = size;
+        return true;
+    }
+
+    MediaFile& file_;
+    TTagList& list_;
+    std::chrono::milliseconds timeLimit_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+} // namespace
+
 bool ScanChunks(MediaFile& file, TTagList& list, std::chrono::milliseconds timeLimit) {
     list = TTagList{};
-    const std::uint64_t size = file.Size();
-    const auto start = std::chrono::steady_clock::now();
-    std::uint64_t p = 0;
-    while (size > 4 && p < size - 4) {
-        if (std::chrono::steady_clock::now() - start > timeLimit) return false;
-        ByteView w = file.Window(p, 8, kScanBlock);
-        if (w.size() < 4) return true;
-        // The byte-wise search, inside the buffered window.
-        std::size_t last = static_cast<std::size_t>(std::min<std::uint64_t>(w.size() - 4, size - 5 - p));
-        std::size_t i = 0;
-        while (i <= last && !(kFirst.can[w.u8(i)] && IsScanId(UpperId(w, i))))
-            ++i;
-        p += i;
-        if (i > last) continue;
-
-        std::uint32_t id = UpperId(w, i);
-        ByteView sizeField = file.ReadAt(p + 4, 4, kScanBlock);
-        if (sizeField.size() < 4) return true;
-        std::uint64_t n = sizeField.le32(0);
-        std::uint64_t entrySize = n;
-        std::uint64_t next = p + 8;
-        if (id == Id("MOVI") || id == Id("INFO")) {
-            if (p < 4) return true;
-            ByteView listSize = file.ReadAt(p - 4, 4, kScanBlock);
-            if (listSize.size() < 4) return true;
-            entrySize = listSize.le32(0);
-            // A movie list too small to hold its own type would not move the scan forward.
-            next = id == Id("MOVI") ? p + std::max<std::uint64_t>(entrySize, 4) : p + 4;
-        } else if (id == Id("JUNK") || id == Id("DISP") || id == Id("IDX1")) {
-            next = p + 8 + n;
-        }
-        if (list.Count >= TTagList::kCapacity) return true;
-        TTagEntry& e = list.Entries[list.Count++];
-        e.Id = IdText(id);
-        e.Position = p + 4;
-        e.Size = entrySize;
-        p = next;
-    }
-    return true;
+    ChunkWalk walk(file, list, timeLimit);
+    return walk.Walk(0, file.Size(), 0);
 }
 
 std::string ReadItemText(MediaFile& file, const TTagList& list, std::size_t index) {
@@ -212,10 +216,8 @@ void ReadInfoItems(MediaFile& file, TTagList& list, TMediaInfoRec& record) {
         if (id == "IDX1") list.Idx1 = static_cast<int>(i);
         if (id == "MOVI") list.Movi = static_cast<int>(i);
         if (id == "INFO") list.Info = static_cast<int>(i);
-        for (const InfoSlot& s : kInfoSlots)
-            if (id == s.id)
-                SetTag(record.*s.slot,
-                       InfoText(ReadItemText(file, list, i), list.Entries[i].Size > kMaxItemText));
+        if (auto slot = InfoItemSlot(id))
+            SetTag(record.*slot, InfoText(ReadItemText(file, list, i), list.Entries[i].Size > kMaxItemText));
     }
 }
 
@@ -269,10 +271,14 @@ bool ReadAviInfo(MediaFile& file, const std::string& fileName, TMediaInfoRec& re
     video.Kind = skVideo;
     video.Width = h.les32(32);
     video.Height = h.les32(36);
-    video.Duration = totalFrames * (microSecPerFrame / 1000.0) / 60000.0 * 60.0;
     video.FrameRate = microSecPerFrame > 0 ? 1000000.0 / microSecPerFrame : 0.0;
 
-    WalkStreamLists(c, avihData, avihSize, listData + listSize, record);
+    std::uint32_t dmlhFrames = 0;
+    WalkHeaderList(c, avihData, avihSize, listData + listSize, record, dmlhFrames);
+    // The main header counts the frames of the first RIFF form only; an OpenDML file says in its
+    // own header how many the whole file holds.
+    const std::uint32_t allFrames = std::max(totalFrames, dmlhFrames);
+    video.Duration = allFrames * (microSecPerFrame / 1000.0) / 60000.0 * 60.0;
 
     record.FileSize = static_cast<std::int32_t>(file.Size());
     SetSlotText(record.FileName, fileName, kFileNameCapacity);
@@ -295,8 +301,14 @@ bool ReadAviInfo(MediaFile& file, const std::string& fileName, TMediaInfoRec& re
 } // namespace
 
 bool ReadAviInfo(const std::string& fileName, TMediaInfoRec& record, bool fast) {
+    // As the tag editor reads: under its shared lock, after undoing an interrupted tag write.
+    FileHandle fd;
+    std::optional<avitag::Journal> before;
+    if (avitag::OpenAviForReading(fileName, fd, before) != itOk) return false;
     MediaFile file;
-    return file.Open(fileName) && ReadAviInfo(file, fileName, record, fast);
+    if (!file.Open(std::move(fd))) return false;
+    if (before) file.SetPatches(before->length, std::move(before->regions));
+    return ReadAviInfo(file, fileName, record, fast);
 }
 
 bool ReadAviInfo(MediaBytes bytes, TMediaInfoRec& record, bool fast) {

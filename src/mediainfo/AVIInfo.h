@@ -1,6 +1,6 @@
-// AVI files: the RIFF header list (main header, stream headers and formats), and, unless the
-// caller wants it fast, a scan of the whole file for the chunk identifiers the reader knows, the
-// INFO texts found by that scan and the key frames and video bytes of the legacy index.
+// AVI files: the RIFF header list (main header, stream headers and formats, the OpenDML header),
+// and, unless the caller wants it fast, a walk of the file's chunk structure for the INFO texts
+// and the legacy index, whose key frames and video bytes it counts.
 #pragma once
 
 #include <array>
@@ -35,9 +35,11 @@ inline constexpr std::chrono::milliseconds kChunkScanTimeLimit{3000};
 bool ReadAviInfo(const std::string& fileName, TMediaInfoRec& record, bool fast);
 bool ReadAviInfo(MediaBytes bytes, TMediaInfoRec& record, bool fast);
 
-// The scan for known chunk identifiers (in any letter case) from the start of the file. It jumps
-// over the movie list and over JUNK, DISP and idx1 data and walks into everything else. False
-// only when it ran out of time; a read error or a full list ends it with true.
+// The walk of the file's chunks (identifiers in any letter case): lists are walked into, every
+// other chunk is passed by its size and movie lists are passed whole, so no text inside a chunk
+// is ever taken for a chunk. It notes the text items (wherever they stand), the index and the
+// movie and INFO lists. False only when it ran out of time; a read error, the end of the
+// structure or a full list ends it with true.
 bool ScanChunks(MediaFile& file, TTagList& list, std::chrono::milliseconds timeLimit = kChunkScanTimeLimit);
 
 // The INFO texts of the scanned entries into the record's tag slots; notes the IDX1, MOVI and

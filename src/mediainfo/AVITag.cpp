@@ -1,7 +1,11 @@
 #include "mediainfo/AVITag.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <span>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -51,20 +55,6 @@ constexpr std::size_t kMaxItemText = avitag::kChunkBuffer - 1;
 void (*g_writeHook)(AviTagWriteStep) = nullptr;
 
 
-bool JournalExists(const std::string& fileName) {
-    struct stat st;
-    return ::lstat(AviTagJournalPath(fileName).c_str(), &st) == 0;
-}
-
-// Undoes an interrupted write when its journal exists. itOk when there was nothing to undo.
-int RecoverFile(const std::string& fileName) {
-    if (!JournalExists(fileName)) return itOk;
-    FileHandle fd(::open(fileName.c_str(), O_RDWR | O_CLOEXEC));
-    if (!fd.ok()) return errno == ENOENT ? itOpenError : itJournalFailed;
-    if (!LockFile(fd.get(), LOCK_EX)) return itJournalFailed;
-    return avitag::RestoreFromJournal(fileName, fd.get()) ? itOk : itJournalFailed;
-}
-
 std::string ItemText(const std::uint8_t* p, std::size_t n) {
     std::size_t len = 0;
     while (len < n && p[len] != 0)
@@ -77,7 +67,7 @@ int ReadTags(avitag::FileReader& file, TINFO_tags& tags) {
     std::uint8_t hdr[12];
     if (!file.read(0, hdr, 8)) return itReadError;
     if (!ByteView(hdr, 8).matches(0, "RIFF")) return itNotRiff;
-    const std::uint64_t riffEnd = std::uint64_t(ByteView(hdr, 8).le32(4)) + 8;
+    std::uint64_t riffEnd = std::uint64_t(ByteView(hdr, 8).le32(4)) + 8;
     if (riffEnd > fileSize) return itRiffSizeTooBig;
     if (!file.read(8, hdr, 4)) return itReadError;
     if (!ByteView(hdr, 4).matches(0, "AVI ")) return itNotAvi;
@@ -103,6 +93,8 @@ int ReadTags(avitag::FileReader& file, TINFO_tags& tags) {
             pos += 4;
             if (ByteView(hdr, 12).matches(8, "movi") && size >= 4) pos += size - 4;
         } else if (id == "JUNK") {
+            // Filler that runs past the end of the file is as damaged as any other chunk that does.
+            if (size > (pos <= fileSize ? fileSize - pos : 0) + 1) faulty = true;
             pos += size;
         } else {
             const std::uint64_t left = pos <= fileSize ? fileSize - pos : 0;
@@ -120,6 +112,9 @@ int ReadTags(avitag::FileReader& file, TINFO_tags& tags) {
                 faulty = true;
             }
         }
+        // A chunk that runs past the RIFF size (the movie list of a muxer that never came back to
+        // that size) proves the size wrong: the form then ends with the file, as the writer takes it.
+        if (pos > riffEnd) riffEnd = fileSize;
     }
     return faulty ? itBadStructure : itOk;
 }
@@ -155,7 +150,6 @@ void AppendJunk(std::vector<std::uint8_t>& out, std::uint64_t total) {
 
 int WriteLocked(const std::string& fileName, int fd, const TINFO_tags& tags) {
     using namespace avitag;
-    if (!RestoreFromJournal(fileName, fd)) return itJournalFailed;
     struct stat st;
     if (::fstat(fd, &st) != 0) return itReadError;
     const std::uint64_t fileSize = static_cast<std::uint64_t>(st.st_size);
@@ -183,13 +177,15 @@ int WriteLocked(const std::string& fileName, int fd, const TINFO_tags& tags) {
     const std::vector<std::uint8_t> info = BuildInfoList(tags);
     std::vector<std::uint8_t> newHead = std::move(head.bytes);
     std::vector<std::uint8_t> newTail = std::move(tail.bytes);
+    // An INFO list behind the index goes in front of damaged bytes kept at the tail's end.
+    const auto infoAt = static_cast<std::ptrdiff_t>(std::min(tail.damagedAt, newTail.size()));
     bool keepHead = newHead.size() > head.moviPos;
     if (!keepHead) {
         std::uint64_t gap = head.moviPos - newHead.size();
         if (!info.empty() && (gap == info.size() || gap >= info.size() + 8)) {
             newHead.insert(newHead.end(), info.begin(), info.end());
         } else if (!info.empty()) {
-            newTail.insert(newTail.end(), info.begin(), info.end());
+            newTail.insert(newTail.begin() + infoAt, info.begin(), info.end());
         }
         gap = head.moviPos - newHead.size();
         if (gap >= 8) {
@@ -201,7 +197,7 @@ int WriteLocked(const std::string& fileName, int fd, const TINFO_tags& tags) {
             keepHead = true;
         }
     } else if (!info.empty()) {
-        newTail.insert(newTail.end(), info.begin(), info.end());
+        newTail.insert(newTail.begin() + infoAt, info.begin(), info.end());
     }
 
     if (followed) {
@@ -224,7 +220,7 @@ int WriteLocked(const std::string& fileName, int fd, const TINFO_tags& tags) {
     if (!file.copy(0, head.moviPos, journal.regions[0].bytes) ||
         !file.copy(tail.resume, formEnd - tail.resume, journal.regions[1].bytes))
         return itReadError;
-    if (!SaveJournal(fileName, journal)) return itWriteError;
+    if (!SaveJournal(fileName, journal, static_cast<std::uint32_t>(st.st_mode))) return itWriteError;
     AviTagStep(AviTagWriteStep::JournalInPlace);
 
     bool ok = true;
@@ -253,6 +249,43 @@ int WriteLocked(const std::string& fileName, int fd, const TINFO_tags& tags) {
     }
     AviTagStep(AviTagWriteStep::Synced);
     return RemoveJournal(fileName) ? itOk : itWriteError;
+}
+
+// Reads (when asked to change items), changes and writes under one exclusive lock, so that a
+// change made by another process meanwhile is never lost.
+int Modify(const std::string& fileName, const std::function<void(TINFO_tags&)>* change,
+           const TINFO_tags* replacement) {
+    struct stat st;
+    if (::stat(fileName.c_str(), &st) != 0) return itOpenError;
+    // A FIFO or device would block the reads or never end; only regular files are tagged.
+    if (!S_ISREG(st.st_mode)) return itOpenError;
+    std::uint32_t saved = 0;
+    if (!FileAttributesStep(fileName, saved, 3)) return itOpenError;
+    int rc;
+    {
+        FileHandle fd(::open(fileName.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+        if (!fd.ok() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || !LockFile(fd.get(), LOCK_EX)) {
+            rc = itOpenError;
+        } else if (!avitag::RestoreFromJournal(fileName, fd.get())) {
+            rc = itJournalFailed;
+        } else {
+            TINFO_tags tags;
+            rc = itOk;
+            if (change) {
+                if (::fstat(fd.get(), &st) != 0) {
+                    rc = itReadError;
+                } else {
+                    avitag::FileReader file(fd.get(), static_cast<std::uint64_t>(st.st_size));
+                    rc = ReadTags(file, tags);
+                    if (rc == itOk) (*change)(tags);
+                }
+            }
+            if (rc == itOk) rc = WriteLocked(fileName, fd.get(), change ? tags : *replacement);
+            if (!fd.close() && rc == itOk) rc = itWriteError;
+        }
+    }
+    if ((saved & S_IWUSR) == 0) FileAttributesStep(fileName, saved, 2);
+    return rc;
 }
 
 } // namespace
@@ -308,21 +341,17 @@ std::string InfoTagErrorText(int code) {
 
 int ReadAviInfoTags(const std::string& fileName, TINFO_tags& tags) {
     if (DirExists(fileName)) return itOpenError;
-    // A crash between the recovery and the shared lock leaves a journal again: look once more.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (int rc = RecoverFile(fileName)) return rc;
-        FileHandle fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
-        if (!fd.ok()) return itOpenError;
-        if (!LockFile(fd.get(), LOCK_SH)) return itOpenError;
-        if (JournalExists(fileName)) continue;
-        struct stat st;
-        if (::fstat(fd.get(), &st) != 0) return itReadError;
-        avitag::FileReader file(fd.get(), static_cast<std::uint64_t>(st.st_size));
-        const int rc = ReadTags(file, tags);
-        if (!fd.close() && rc == itOk) return itCloseError;
-        return rc;
-    }
-    return itJournalFailed;
+    FileHandle fd;
+    std::optional<avitag::Journal> before;
+    if (int rc = avitag::OpenAviForReading(fileName, fd, before)) return rc;
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) return itReadError;
+    const std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
+    avitag::FileReader file = before ? avitag::FileReader(fd.get(), size, before->length, &before->regions)
+                                     : avitag::FileReader(fd.get(), size);
+    const int rc = ReadTags(file, tags);
+    if (!fd.close() && rc == itOk) return itCloseError;
+    return rc;
 }
 
 int ReadAviInfoTags(std::span<const std::uint8_t> bytes, TINFO_tags& tags) {
@@ -330,22 +359,18 @@ int ReadAviInfoTags(std::span<const std::uint8_t> bytes, TINFO_tags& tags) {
     return ReadTags(file, tags);
 }
 
+int UpdateAviInfoTags(const std::string& fileName, const std::function<void(TINFO_tags&)>& change) {
+    return Modify(fileName, &change, nullptr);
+}
+
 int WriteAviInfoTags(const std::string& fileName, const TINFO_tags& tags) {
-    if (DirExists(fileName)) return itOpenError;
-    std::uint32_t saved = 0;
-    if (!FileAttributesStep(fileName, saved, 3)) return itOpenError;
-    int rc;
-    {
-        FileHandle fd(::open(fileName.c_str(), O_RDWR | O_CLOEXEC));
-        if (!fd.ok() || !LockFile(fd.get(), LOCK_EX)) {
-            rc = itOpenError;
-        } else {
-            rc = WriteLocked(fileName, fd.get(), tags);
-            if (!fd.close() && rc == itOk) rc = itWriteError;
-        }
-    }
-    if ((saved & S_IWUSR) == 0) FileAttributesStep(fileName, saved, 2);
-    return rc;
+    return Modify(fileName, nullptr, &tags);
+}
+
+int UndoInterruptedAviTagWrite(const std::string& fileName) {
+    FileHandle fd;
+    std::optional<avitag::Journal> before;
+    return avitag::OpenAviForReading(fileName, fd, before);
 }
 
 bool FileAttributesStep(const std::string& fileName, std::uint32_t& saved, int step) {
@@ -408,7 +433,20 @@ bool RememberInfoTagValue(int index, std::vector<std::string>& list, std::string
 }
 
 std::string AviTagJournalPath(const std::string& fileName) {
-    return std::string(DirPart(fileName)) + "." + std::string(NamePart(fileName)) + ".qvtag-journal";
+    constexpr std::string_view kSuffix = ".qvtag-journal";
+    constexpr std::size_t kNameMax = NAME_MAX;
+    constexpr std::size_t kTemporary = 4; // ".new" while it is being written
+    const std::string_view dir = DirPart(fileName), name = NamePart(fileName);
+    if (1 + name.size() + kSuffix.size() + kTemporary <= kNameMax)
+        return std::string(dir) + "." + std::string(name) + std::string(kSuffix);
+    // A name too long for that: its head and a hash of the whole name keep it apart from others.
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (char c : name)
+        h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(h));
+    const std::size_t head = kNameMax - (1 + 1 + 16 + kSuffix.size() + kTemporary);
+    return std::string(dir) + "." + std::string(name.substr(0, head)) + "~" + hash + std::string(kSuffix);
 }
 
 void SetAviTagWriteHook(void (*hook)(AviTagWriteStep)) {

@@ -10,11 +10,14 @@
 //   length are saved to a hidden journal beside the file (flushed to disk); an interrupted write is
 //   undone from that journal by the next read or write of the file;
 // - the file is held under an exclusive advisory lock (flock) while it is rewritten; readers take
-//   a shared one.
+//   a shared one;
+// - every read (these readers and the information reader) first undoes an interrupted write, or,
+//   when the file cannot be written, reads the file as it was before that write.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,6 +69,14 @@ int ReadAviInfoTags(const std::string& fileName, TINFO_tags& tags);
 // The same over the bytes of a file in memory (no journal applies to them).
 int ReadAviInfoTags(std::span<const std::uint8_t> bytes, TINFO_tags& tags);
 int WriteAviInfoTags(const std::string& fileName, const TINFO_tags& tags);
+// Reads the items, lets `change` change them and writes them, all under one exclusive lock: two
+// processes changing the same file one after the other both keep their change. A read that finds
+// a damaged structure writes nothing and returns its code.
+int UpdateAviInfoTags(const std::string& fileName, const std::function<void(TINFO_tags&)>& change);
+
+// Undoes an interrupted write of the file's tags, if one is pending (what every read does first).
+// For players that open AVI files through another library.
+int UndoInterruptedAviTagWrite(const std::string& fileName);
 
 // File attributes on Linux are the permission bits; "normal" means writable by the owner.
 // Step 0: true when the current bits equal `saved`; 1: save them; 2: set them to `saved`;

@@ -1,5 +1,6 @@
 #include "mediainfo/AVITagWalk.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <span>
@@ -12,6 +13,16 @@
 namespace qv::avitag {
 
 bool FileReader::read(std::uint64_t off, void* dst, std::size_t n) {
+    if (fd_ >= 0 && patches_) {
+        if (off > size_ || n > size_ - off) return false;
+        auto* d = static_cast<std::uint8_t*>(dst);
+        const std::size_t own =
+            off < fileSize_ ? static_cast<std::size_t>(std::min<std::uint64_t>(n, fileSize_ - off)) : 0;
+        if (own && !ReadAllAt(fd_, off, d, own)) return false;
+        std::memset(d + own, 0, n - own);
+        ApplyPatches(*patches_, off, d, n);
+        return true;
+    }
     if (fd_ >= 0) return ReadAllAt(fd_, off, dst, n);
     if (off > memory_.size() || n > memory_.size() - off) return false;
     if (n) std::memcpy(dst, memory_.data() + off, n);
@@ -77,6 +88,7 @@ public:
                 // A chunk that claims more than its region holds: in the header part that is a
                 // damaged file; behind the index the bytes are kept as they are.
                 if (head_) return itBadStructure;
+                if (depth == 0) tailOut->damagedAt = out.size();
                 return file_.copy(off, end - off, out) ? 0 : itReadError;
             }
 

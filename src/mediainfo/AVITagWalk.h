@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "mediainfo/MediaFile.h"
+
 namespace qv::avitag {
 
 // Chunk data is moved through a buffer of this size; bigger chunks are copied in pieces.
@@ -16,9 +18,12 @@ constexpr std::size_t kChunkBuffer = 0x20000;
 // Positional reads of an open file descriptor, or of bytes in memory standing for a file.
 class FileReader {
 public:
-    FileReader(int fd, std::uint64_t size) : fd_(fd), size_(size), buf_(kChunkBuffer) {}
+    FileReader(int fd, std::uint64_t size) : fd_(fd), size_(size), fileSize_(size), buf_(kChunkBuffer) {}
+    // The file as `length` bytes with the patches over its own bytes.
+    FileReader(int fd, std::uint64_t fileSize, std::uint64_t length, const std::vector<BytePatch>* patches)
+        : fd_(fd), size_(length), fileSize_(fileSize), patches_(patches), buf_(kChunkBuffer) {}
     explicit FileReader(std::span<const std::uint8_t> bytes)
-        : memory_(bytes), size_(bytes.size()), buf_(kChunkBuffer) {}
+        : memory_(bytes), size_(bytes.size()), fileSize_(bytes.size()), buf_(kChunkBuffer) {}
     std::uint64_t size() const { return size_; }
     // Reads exactly n bytes at off; false on a short read or an error.
     bool read(std::uint64_t off, void* dst, std::size_t n);
@@ -29,6 +34,8 @@ private:
     int fd_ = -1;
     std::span<const std::uint8_t> memory_;
     std::uint64_t size_;
+    std::uint64_t fileSize_;
+    const std::vector<BytePatch>* patches_ = nullptr;
     std::vector<std::uint8_t> buf_;
 };
 
@@ -45,6 +52,9 @@ int CopyHead(FileReader& file, HeadCopy& head);
 struct TailCopy {
     std::vector<std::uint8_t> bytes;
     std::uint64_t resume = 0; // where the rewritten tail starts (after a top-level idx1, if any)
+    // Where in bytes the kept bytes of a top-level chunk that claims more than the tail holds
+    // start: that chunk's size takes in whatever follows it, so nothing new may go behind it.
+    std::size_t damagedAt = SIZE_MAX;
 };
 
 // Walks [from, end): INFO lists and JUNK chunks are dropped, a top-level idx1 moves the resume

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "mediainfo/ID3v1.h"
 #include "mediainfo/TagText.h"
 #include "platform/Bytes.h"
 #include "platform/TextCodec.h"
@@ -52,10 +53,10 @@ bool PlausibleNextFrame(MediaFile& file, std::int64_t pos, std::int64_t end) {
     return true;
 }
 
-// Removes the 0x00 that unsynchronisation puts after every 0xFF.
-void Resynchronise(std::vector<std::uint8_t>& d) {
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < d.size(); ++r) {
+// Removes the 0x00 that unsynchronisation puts after every 0xFF (from `from` on).
+void Resynchronise(std::vector<std::uint8_t>& d, std::size_t from = 0) {
+    std::size_t w = from;
+    for (std::size_t r = from; r < d.size(); ++r) {
         d[w++] = d[r];
         if (d[r] == 0xFF && r + 1 < d.size() && d[r + 1] == 0) ++r;
     }
@@ -79,7 +80,9 @@ std::string DecodeText(std::uint8_t encoding, ByteView b) {
 }
 
 // A text after a zero-terminated description (COMM, WXXX); skip is 4 with a language code.
-std::string DescribedText(const std::vector<std::uint8_t>& data, std::size_t skip, bool urlIsLatin1) {
+// With `description` set, the description itself instead.
+std::string DescribedText(const std::vector<std::uint8_t>& data, std::size_t skip, bool urlIsLatin1,
+                          bool description = false) {
     if (data.empty()) return {};
     const std::uint8_t e = data[0];
     ByteView rest = ByteView(data).sub(skip);
@@ -99,9 +102,29 @@ std::string DescribedText(const std::vector<std::uint8_t>& data, std::size_t ski
             }
     }
     if (!found) textAt = 0; // no description terminator: the whole rest is the text
+    if (description) return found ? DecodeText(e, rest.sub(0, textAt)) : std::string();
     ByteView text = rest.sub(textAt);
     const std::string s = urlIsLatin1 ? DecodeText(0, text) : DecodeText(e, text);
     return std::string(TrimControl(s));
+}
+
+// A content type as the player shows it: an ID3v1 genre written as a number, alone ("17") or in
+// parentheses ("(17)"), is that genre's name; text after parentheses ("(17)Rock music") is the
+// name the tag gives; (RX) and (CR) are remix and cover.
+std::string GenreText(std::string g) {
+    if (auto n = DecimalNumber(g); n && *n >= 0 && *n < kID3v1GenreCount)
+        return std::string(ID3v1GenreName(static_cast<int>(*n)));
+    const std::size_t close = g.rfind(')');
+    if (close == std::string::npos || g[0] != '(') return g;
+    std::string rest(TrimControl(std::string_view(g).substr(close + 1)));
+    if (!rest.empty()) return rest;
+    const std::size_t open = g.rfind('(', close);
+    const std::string inner = g.substr(open + 1, close - open - 1);
+    if (inner == "RX") return "Remix";
+    if (inner == "CR") return "Cover";
+    if (auto n = DecimalNumber(inner); n && *n >= 0 && *n < kID3v1GenreCount)
+        return std::string(ID3v1GenreName(static_cast<int>(*n)));
+    return {};
 }
 
 } // namespace
@@ -117,6 +140,7 @@ void TID3v2::Reset() {
     tagSize_ = 0;
     for (auto& f : frames_)
         f.clear();
+    comments_.clear();
     for (std::string* s : {&title_, &artist_, &album_, &trackText_, &year_, &genre_, &comment_, &composer_,
                            &encoder_, &copyright_, &language_, &link_, &sizeText_})
         s->clear();
@@ -151,16 +175,29 @@ bool TID3v2::Read(MediaFile& file) {
     tagSize_ = size > file.Size() ? 0 : static_cast<std::uint32_t>(size);
     if (version_ < 2 || version_ > 4 || tagSize_ == 0) return true;
 
+    std::int64_t end =
+        std::min<std::int64_t>(tagSize_ - ((flags & 0x10) ? 10 : 0), static_cast<std::int64_t>(file.Size()));
+    // Before 2.4, unsynchronisation covers the whole tag, frame headers and sizes included: it is
+    // undone over the tag first, and the frames are read from the result.
+    MediaFile resynced;
+    std::vector<std::uint8_t> tag;
+    MediaFile* frames = &file;
+    if ((flags & 0x80) && version_ < 4) {
+        const ByteView b = file.ReadAt(0, static_cast<std::size_t>(std::min<std::int64_t>(end, kMaxUnsyncTag)));
+        tag.assign(b.data(), b.data() + b.size());
+        Resynchronise(tag, 10);
+        resynced.Open(MediaBytes(tag));
+        frames = &resynced;
+        end = static_cast<std::int64_t>(tag.size());
+    }
     std::int64_t start = 10;
     if ((flags & 0x40) && version_ >= 3) {
         // An extended header: its size excludes itself in 2.3 and includes itself in 2.4.
         ByteView xv;
-        if (!file.ReadExact(10, 4, xv)) return true;
+        if (!frames->ReadExact(10, 4, xv)) return true;
         start += version_ == 3 ? std::int64_t(xv.be32(0)) + 4 : std::int64_t(xv.synchsafe32(0));
     }
-    const std::int64_t end =
-        std::min<std::int64_t>(tagSize_ - ((flags & 0x10) ? 10 : 0), static_cast<std::int64_t>(file.Size()));
-    ReadFrames(file, start, end, (flags & 0x80) && version_ < 4);
+    ReadFrames(*frames, start, end, (flags & 0x80) != 0 && version_ == 4);
     Derive();
     return true;
 }
@@ -199,7 +236,7 @@ void TID3v2::ReadFrames(MediaFile& file, std::int64_t pos, std::int64_t end, boo
         const std::int64_t next = dataAt + size;
 
         std::size_t skip = 0;
-        bool unsync = tagUnsync, ignore = false;
+        bool unsync = false, ignore = false;
         if (version_ == 3) {
             ignore = (hb[9] & 0xC0) != 0; // compressed or encrypted
             if (hb[9] & 0x20) skip = 1;   // grouping identity
@@ -207,7 +244,8 @@ void TID3v2::ReadFrames(MediaFile& file, std::int64_t pos, std::int64_t end, boo
             ignore = (hb[9] & 0x0C) != 0; // compressed or encrypted
             if (hb[9] & 0x40) skip += 1;  // grouping identity
             if (hb[9] & 0x01) skip += 4;  // data length indicator
-            unsync = (hb[9] & 0x02) != 0;
+            // In 2.4 the tag's flag says that every frame is unsynchronised, each frame for itself.
+            unsync = tagUnsync || (hb[9] & 0x02) != 0;
         }
 
         const std::string_view id(reinterpret_cast<const char*>(hb), v22 ? 3 : 4);
@@ -221,7 +259,10 @@ void TID3v2::ReadFrames(MediaFile& file, std::int64_t pos, std::int64_t end, boo
             if (file.LastReadFailed()) return;
             data.assign(d.data(), d.data() + d.size());
             if (unsync) Resynchronise(data);
-            if (!data.empty() && data[0] <= 3) frames_[Idx(entry->frame)] = data;
+            if (!data.empty() && data[0] <= 3) {
+                if (entry->frame == ID3Frame::Comment) comments_.push_back(data);
+                frames_[Idx(entry->frame)] = data;
+            }
         }
         pos = next;
     }
@@ -244,9 +285,16 @@ void TID3v2::Derive() {
         const std::string t = text(ID3Frame::RecordingTime);
         year_ = std::string(Utf8Cut(t, 4));
     }
-    genre_ = text(ID3Frame::Genre);
-    if (std::size_t p = genre_.rfind(')'); p != std::string::npos) genre_.erase(0, p + 1);
-    comment_ = DescribedText(frames_[Idx(ID3Frame::Comment)], 4, false);
+    genre_ = GenreText(text(ID3Frame::Genre));
+    // Of several comments the one without a description is the comment; iTunes keeps its
+    // gapless and volume data in described ones ("iTunSMPB", "iTunNORM").
+    comment_.clear();
+    for (const std::vector<std::uint8_t>& c : comments_) {
+        const std::string description = DescribedText(c, 4, false, true);
+        if (description.rfind("iTun", 0) == 0) continue;
+        comment_ = DescribedText(c, 4, false);
+        if (TrimControl(description).empty()) break;
+    }
     link_ = DescribedText(frames_[Idx(ID3Frame::Link)], 1, true);
     composer_ = text(ID3Frame::Composer);
     encoder_ = text(ID3Frame::Encoder);

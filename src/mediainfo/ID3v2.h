@@ -74,6 +74,8 @@ public:
 
     // The longest part of a frame's data that is kept; the rest of a frame is skipped.
     static constexpr std::size_t kMaxFrameData = 500;
+    // An unsynchronised tag is undone in memory up to this size; frames behind it are not read.
+    static constexpr std::int64_t kMaxUnsyncTag = 16 << 20;
 
 private:
     void ReadFrames(MediaFile& file, std::int64_t start, std::int64_t end, bool tagUnsync);
@@ -84,6 +86,7 @@ private:
     std::uint32_t tagSize_ = 0;
     // The kept frames' data (encoding byte first), by table entry.
     std::array<std::vector<std::uint8_t>, kID3FrameCount> frames_;
+    std::vector<std::vector<std::uint8_t>> comments_; // every COMM frame, in file order
     std::string title_, artist_, album_, trackText_, year_, genre_, comment_, composer_, encoder_, copyright_,
         language_, link_, sizeText_;
     std::uint16_t track_ = 0;

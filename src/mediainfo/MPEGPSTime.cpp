@@ -1,7 +1,6 @@
 #include "mediainfo/MPEGPSTime.h"
 
 #include <algorithm>
-#include <fstream>
 #include <vector>
 
 namespace qv {
@@ -56,14 +55,6 @@ bool PacketStamp(ByteView packet, std::uint64_t& stamp) {
     return (prefix == 2 || prefix == 3) && ReadStamp(packet, k, stamp);
 }
 
-bool ReadRange(std::ifstream& in, std::uint64_t from, std::size_t n, std::vector<std::uint8_t>& bytes) {
-    bytes.resize(n);
-    in.clear();
-    in.seekg(static_cast<std::streamoff>(from));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(n));
-    return in.gcount() == static_cast<std::streamsize>(n);
-}
-
 } // namespace
 
 std::vector<std::uint64_t> PesStamps(ByteView b) {
@@ -99,20 +90,29 @@ std::vector<std::uint64_t> PesStamps(ByteView b) {
 }
 
 bool ProgramStreamLengthNs(const std::string& fileName, std::int64_t& ns) {
-    std::ifstream in(fileName, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamoff fileEnd = in.tellg();
-    if (fileEnd <= 0) return false;
-    const auto size = static_cast<std::uint64_t>(fileEnd);
-    std::vector<std::uint8_t> bytes;
-    if (!ReadRange(in, 0, static_cast<std::size_t>(std::min<std::uint64_t>(size, kHeadBytes)), bytes))
-        return false;
+    MediaFile file;
+    return file.Open(fileName) && ProgramStreamLengthNs(file, ns);
+}
+
+bool ProgramStreamLengthNs(MediaBytes bytes, std::int64_t& ns) {
+    MediaFile file;
+    file.Open(bytes);
+    return ProgramStreamLengthNs(file, ns);
+}
+
+bool ProgramStreamLengthNs(MediaFile& file, std::int64_t& ns) {
+    const std::uint64_t size = file.Size();
+    if (size == 0) return false;
+    const std::size_t headBytes = static_cast<std::size_t>(std::min<std::uint64_t>(size, kHeadBytes));
+    ByteView bytes = file.ReadAt(0, headBytes, headBytes);
+    if (bytes.size() != headBytes) return false;
     const std::vector<std::uint64_t> head = PesStamps(bytes);
     if (head.empty()) return false;
     std::vector<std::uint64_t> tail;
     for (std::size_t window : kTailWindows) {
         const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(size, window));
-        if (!ReadRange(in, size - n, n, bytes)) return false;
+        bytes = file.ReadAt(size - n, n, n);
+        if (bytes.size() != n) return false;
         tail = PesStamps(bytes);
         if (tail.size() >= kEnoughStamps || n == size) break;
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "mediainfo/MediaFile.h"
 #include "platform/Bytes.h"
 
 namespace qv {
@@ -24,6 +25,9 @@ std::vector<std::uint64_t> PesStamps(ByteView bytes);
 // tail read in widening windows until it holds a few stamped packets); false when either end has
 // none. Stamps count from the file's first one, so a stream that passes the 33-bit limit keeps
 // its length.
+// Regular files only (a FIFO or a device is refused).
 bool ProgramStreamLengthNs(const std::string& fileName, std::int64_t& ns);
+bool ProgramStreamLengthNs(MediaBytes bytes, std::int64_t& ns);
+bool ProgramStreamLengthNs(MediaFile& file, std::int64_t& ns);
 
 } // namespace qv

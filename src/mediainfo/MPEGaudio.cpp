@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/Bytes.h"
 
@@ -89,13 +90,25 @@ int FrameLength(const TMpegFrame& f) {
 }
 
 std::string FindEncoderId(const std::uint8_t* block, std::size_t searchLength) {
+    // The last "LAME" or "GOGO" that starts between last - searchLength and last.
     const std::size_t last = kMpegBlockSize - 8;
-    for (std::size_t i = 0; i <= std::min(searchLength, last); ++i) {
-        const std::uint8_t* p = block + last - i;
-        if (std::memcmp(p, "LAME", 4) == 0) return std::string(reinterpret_cast<const char*>(p), 8);
-        if (std::memcmp(p, "GOGO", 4) == 0) return "GOGO";
-    }
-    return {};
+    const std::size_t first = last - std::min(searchLength, last);
+    constexpr std::size_t kNone = SIZE_MAX;
+    // memrchr finds the candidates' first letters; every file is searched twice, so this counts.
+    auto find = [&](const char* word) {
+        for (std::size_t end = last + 1; end > first;) {
+            const void* p = ::memrchr(block + first, word[0], end - first);
+            if (!p) break;
+            const std::size_t at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(p) - block);
+            if (std::memcmp(block + at, word, 4) == 0) return at;
+            end = at;
+        }
+        return kNone;
+    };
+    const std::size_t lame = find("LAME"), gogo = find("GOGO");
+    if (lame != kNone && (gogo == kNone || lame > gogo))
+        return std::string(reinterpret_cast<const char*>(block + lame), std::min<std::size_t>(9, kMpegBlockSize - lame));
+    return gogo != kNone ? "GOGO" : std::string();
 }
 
 void TMPEGaudio::ResetAudio() {
@@ -104,6 +117,10 @@ void TMPEGaudio::ResetAudio() {
     vbr_ = VBRData{};
     frame_ = TMpegFrame{};
     audioStart_ = audioEnd_ = 0;
+    apeSize_ = 0;
+    variable_ = false;
+    countedFrames_ = 0;
+    countedBytes_ = 0;
 }
 
 void TMPEGaudio::Reset() {
@@ -115,15 +132,20 @@ void TMPEGaudio::Reset() {
 void TMPEGaudio::FindVbrHeader(const std::uint8_t* block, std::size_t length, std::size_t at) {
     vbr_ = VBRData{};
     const ByteView b(block, length);
+    // A Xing header follows the side information, whose size depends on the version and the
+    // mode; a VBRI header always stands 32 bytes after the frame's header.
+    const std::size_t vbriAt = static_cast<std::size_t>(frame_.Position) + 36;
     if (b.matches(at, "Xing")) {
         vbr_.Found = true;
         vbr_.ID = "Xing";
         vbr_.Frames = b.be32(at + 8);
         vbr_.Bytes = b.be32(at + 12);
         vbr_.Scale = b.u8(at + 119);
-        const ByteView v = b.sub(at + 120, 8);
+        // LAME's tag begins with a nine-character version text ("LAME3.100").
+        const ByteView v = b.sub(at + 120, 9);
         vbr_.VendorID.assign(reinterpret_cast<const char*>(v.data()), v.size());
-    } else if (b.matches(at, "VBRI")) {
+    } else if (b.matches(vbriAt, "VBRI")) {
+        at = vbriAt;
         vbr_.Found = true;
         vbr_.ID = "VBRI";
         vbr_.Scale = b.u8(at + 9);
@@ -154,27 +176,119 @@ void TMPEGaudio::FindFirstFrame(const std::uint8_t* block, std::size_t length) {
     }
 }
 
-bool TMPEGaudio::Read(const std::string& fileName) {
+bool TMPEGaudio::Read(const std::string& fileName, bool fast) {
     Reset();
     MediaFile file;
     if (!file.Open(fileName)) return false;
-    return Read(file);
+    return Read(file, fast);
 }
 
-bool TMPEGaudio::Read(MediaBytes bytes) {
+bool TMPEGaudio::Read(MediaBytes bytes, bool fast) {
     MediaFile file;
     file.Open(bytes);
-    return Read(file);
+    return Read(file, fast);
 }
 
-bool TMPEGaudio::Read(MediaFile& file) {
+bool TMPEGaudio::Read(MediaFile& file, bool fast) {
     Reset();
-    const bool ok = ReadOpen(file);
+    const bool ok = ReadOpen(file, fast);
     if (!frame_.Found) Reset();
     return ok;
 }
 
-bool TMPEGaudio::ReadOpen(MediaFile& file) {
+bool TMPEGaudio::SameStream(const std::uint8_t* b) const {
+    return LooksLikeFrameHeader(b) && ((b[1] >> 3) & 3) == frame_.VersionID && ((b[1] >> 1) & 3) == frame_.LayerID &&
+           ((b[2] >> 2) & 3) == frame_.SampleRateID;
+}
+
+void TMPEGaudio::FindApeTag(MediaFile& file) {
+    // An APEv2 tag ends with a 32-byte footer: "APETAGEX", version, size (items and footer),
+    // item count, flags (bit 31: a 32-byte header stands in front).
+    const std::int64_t end = audioEnd_;
+    if (end - audioStart_ < 32) return;
+    ByteView f;
+    if (!file.ReadExact(static_cast<std::uint64_t>(end - 32), 32, f) || !f.matches(0, "APETAGEX")) return;
+    const std::int64_t size = std::int64_t(f.le32(12)) + ((f.le32(20) & 0x80000000u) ? 32 : 0);
+    if (size >= 32 && size <= end - audioStart_) apeSize_ = size;
+}
+
+// The bit-rate index of the first two frames in a row found near pos, or -1.
+int TMPEGaudio::BitRateNear(MediaFile& file, std::int64_t pos) {
+    constexpr std::size_t kLook = 4096;
+    const std::int64_t to = std::min<std::int64_t>(pos + std::int64_t(kLook), audioEnd_);
+    if (to - pos < 8) return -1;
+    // No other read happens while the view is in use.
+    const ByteView v = file.Peek(static_cast<std::uint64_t>(pos), static_cast<std::size_t>(to - pos));
+    const std::uint8_t* b = v.data();
+    for (std::size_t i = 0; i + 4 <= v.size(); ++i) {
+        const void* ff = std::memchr(b + i, 0xFF, v.size() - 3 - i);
+        if (!ff) break;
+        i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(ff) - b);
+        if (!SameStream(b + i)) continue;
+        const std::size_t n = static_cast<std::size_t>(FrameLength(DecodeFrameHeader(b + i)));
+        if (n > 0 && i + n + 4 <= v.size() && SameStream(b + i + n)) return b[i + 2] >> 4;
+    }
+    return -1;
+}
+
+// A stream without a VBR header may still vary its rate (LAME without its tag, many
+// streaming encoders): frames taken at the start and at the end tell, from bytes the reader
+// holds already (the first block and the file's tail), so a constant-rate file costs no read.
+void TMPEGaudio::CheckVariableRate(MediaFile& file, const std::uint8_t* block, std::size_t length,
+                                   std::size_t first) {
+    const int rate = frame_.BitRateID;
+    std::size_t pos = first;
+    for (int k = 0; k < 16 && pos + 4 <= length && SameStream(block + pos); ++k) {
+        if ((block[pos + 2] >> 4) != rate) {
+            variable_ = true;
+            return;
+        }
+        const int n = FrameLength(DecodeFrameHeader(block + pos));
+        if (n <= 0) break;
+        pos += static_cast<std::size_t>(n);
+    }
+    const int r = BitRateNear(file, std::max(audioStart_, audioEnd_ - 3000));
+    if (r >= 0 && r != rate) variable_ = true;
+}
+
+// Walks the frames from the first to the audio end; a stretch of bytes that is no frame (a
+// damaged spot) is passed to the next frame header of the same stream.
+void TMPEGaudio::CountFrames(MediaFile& file) {
+    constexpr std::size_t kReadAhead = 64 * 1024;
+    std::int64_t pos = audioStart_;
+    std::uint32_t frames = 0;
+    std::int64_t bytes = 0;
+    while (audioEnd_ - pos >= 4) {
+        ByteView h = file.ReadAt(static_cast<std::uint64_t>(pos), 4, kReadAhead);
+        if (h.size() < 4) break;
+        if (SameStream(h.data())) {
+            const int n = FrameLength(DecodeFrameHeader(h.data()));
+            if (n <= 0) break;
+            ++frames;
+            bytes += std::min<std::int64_t>(n, audioEnd_ - pos);
+            pos += n;
+            continue;
+        }
+        ByteView w = file.Window(static_cast<std::uint64_t>(pos), 4, kReadAhead);
+        std::size_t i = 1;
+        const std::size_t last = static_cast<std::size_t>(std::min<std::int64_t>(std::int64_t(w.size()), audioEnd_ - pos));
+        // A header found after damage counts when the next one follows it where its length says.
+        auto resumes = [&](std::size_t at) {
+            if (!SameStream(w.data() + at)) return false;
+            const std::size_t n = static_cast<std::size_t>(FrameLength(DecodeFrameHeader(w.data() + at)));
+            return n > 0 && (at + n + 4 > last || SameStream(w.data() + at + n));
+        };
+        while (i + 4 <= last && !resumes(i))
+            ++i;
+        if (last < 5) break;
+        // Not in this window: on from its last bytes (a header may straddle the windows).
+        pos += static_cast<std::int64_t>(i + 4 <= last ? i : last - 3);
+    }
+    countedFrames_ = frames;
+    countedBytes_ = bytes;
+}
+
+bool TMPEGaudio::ReadOpen(MediaFile& file, bool fast) {
     if (!id3v2_.Read(file) || !id3v1_.Read(file, true)) return true;
     fileLength_ = static_cast<std::int64_t>(file.Size());
 
@@ -192,16 +306,28 @@ bool TMPEGaudio::ReadOpen(MediaFile& file) {
     if (got < 0) return false;
     FindFirstFrame(block.data(), static_cast<std::size_t>(got));
     vendorID_ = FindEncoderId(block.data(), static_cast<std::uint16_t>(frame_.Size * 5));
-    while (!frame_.Found && got == static_cast<std::int64_t>(kMpegBlockSize)) {
+    std::array<std::uint8_t, kMpegBlockSize> firstBlock = block;
+    std::int64_t firstGot = got;
+    while (!frame_.Found && got == static_cast<std::int64_t>(kMpegBlockSize) &&
+           blockStart + got - std::int64_t(id3v2_.TagSize()) < kMaxFrameSearch) {
         blockStart += got;
         got = readBlock(blockStart, kMpegBlockSize, 0);
         if (got < 0) return false;
         FindFirstFrame(block.data(), static_cast<std::size_t>(got));
+        firstBlock = block;
+        firstGot = got;
     }
     if (!frame_.Found) return true;
+    const std::size_t firstInBlock = static_cast<std::size_t>(frame_.Position);
     frame_.Position += blockStart;
     audioStart_ = frame_.Position;
     audioEnd_ = fileLength_ - id3v1_.TotalTagSize();
+    FindApeTag(file);
+    audioEnd_ -= apeSize_;
+    if (!vbr_.Found) {
+        CheckVariableRate(file, firstBlock.data(), static_cast<std::size_t>(firstGot), firstInBlock);
+        if (variable_ && !fast) CountFrames(file);
+    }
 
     if (vendorID_.empty()) {
         // The block that ends where the ID3v1 tag begins; a shorter file gives the bytes it has,
@@ -219,6 +345,12 @@ bool TMPEGaudio::ReadOpen(MediaFile& file) {
 }
 
 std::uint16_t TMPEGaudio::AverageBitRate() const {
+    if (countedFrames_ > 0) {
+        const double seconds = DurationSeconds();
+        return seconds > 0
+                   ? static_cast<std::uint16_t>(std::clamp(std::nearbyint(countedBytes_ * 8 / seconds / 1000), 0.0, 65535.0))
+                   : 0;
+    }
     if (vbr_.Found && vbr_.Frames > 0) {
         const int rate = MpegSampleRate(frame_);
         const double v = (double(vbr_.Bytes) / vbr_.Frames - FramePadding(frame_)) * rate /
@@ -235,6 +367,7 @@ std::uint16_t TMPEGaudio::SampleRateHz() const {
 double TMPEGaudio::DurationSeconds() const {
     if (!frame_.Found) return 0;
     const int rate = MpegSampleRate(frame_);
+    if (countedFrames_ > 0) return rate ? double(countedFrames_) * FrameCoefficient(frame_) * 8 / rate : 0;
     if (vbr_.Found && vbr_.Frames > 0)
         return rate ? double(vbr_.Frames) * FrameCoefficient(frame_) * 8 / rate : 0;
     const int bitRate = MpegBitRate(frame_);
@@ -279,7 +412,7 @@ std::string TMPEGaudio::EncoderText() const {
         const std::string& v = vendorID_.empty() ? vbr_.VendorID : vendorID_;
         auto digit = [](char c) { return c >= '0' && c <= '9'; };
         if (v.size() >= 8 && digit(v[4]) && v[5] == '.' && digit(v[6]) && digit(v[7]))
-            text += " " + v.substr(4, 4);
+            text += " " + v.substr(4, v.size() >= 9 && digit(v[8]) ? 5 : 4);
     }
     return text;
 }
@@ -288,19 +421,17 @@ namespace {
 
 bool FillMpegInfo(const TMPEGaudio& mpeg, const std::string& fileName, TMediaInfoRec& rec) {
     if (!mpeg.IsValid()) return false;
-    SetSlotText(rec.FileName, fileName, kFileNameCapacity);
-    rec.FileSize = static_cast<std::int32_t>(static_cast<std::uint32_t>(mpeg.FileLength()));
-    rec.StreamCount = 1;
-    TStreamInfo& s = rec.Streams[0];
     const TMpegFrame& f = mpeg.Frame();
-    s.Kind = skAudio;
+    TStreamInfo& s = SetSingleAudioStream(rec, fileName, static_cast<std::uint64_t>(mpeg.FileLength()),
+                                          f.LayerID == kLayerIII ? kWaveFormatMpegLayer3
+                                          : f.LayerID == 0       ? 0
+                                                                 : kWaveFormatMpeg);
     s.Duration = mpeg.DurationSeconds();
-    s.Compression = f.LayerID == kLayerIII ? 85 : f.LayerID == 0 ? 0 : 80;
     s.Channels = f.ModeID == 3 ? 1 : 2;
     s.BitRate = mpeg.AverageBitRate();
     s.SampleRate = mpeg.SampleRateHz();
     s.BitCount = f.ModeID;
-    s.VBitRate = mpeg.VBR().Found ? 1 : 0;
+    s.VBitRate = mpeg.IsVariable() ? 1 : 0;
     SetSlotText(s.TypeText, mpeg.EncoderText(), kTypeTextCapacity);
 
     const TID3v2& v2 = mpeg.ID3v2();
@@ -325,14 +456,27 @@ bool FillMpegInfo(const TMPEGaudio& mpeg, const std::string& fileName, TMediaInf
 
 } // namespace
 
-bool ReadMpegInfo(const std::string& fileName, TMediaInfoRec& rec) {
+bool ReadMpegInfo(const std::string& fileName, TMediaInfoRec& rec, bool fast) {
     TMPEGaudio mpeg;
-    return mpeg.Read(fileName) && FillMpegInfo(mpeg, fileName, rec);
+    return mpeg.Read(fileName, fast) && FillMpegInfo(mpeg, fileName, rec);
+}
+
+bool ReadMpegInfo(MediaBytes bytes, TMediaInfoRec& rec, bool fast) {
+    TMPEGaudio mpeg;
+    return mpeg.Read(bytes, fast) && FillMpegInfo(mpeg, std::string(), rec);
+}
+
+bool ReadMpegInfo(MediaFile& file, const std::string& fileName, TMediaInfoRec& rec, bool fast) {
+    TMPEGaudio mpeg;
+    return mpeg.Read(file, fast) && FillMpegInfo(mpeg, fileName, rec);
+}
+
+bool ReadMpegInfo(const std::string& fileName, TMediaInfoRec& rec) {
+    return ReadMpegInfo(fileName, rec, false);
 }
 
 bool ReadMpegInfo(MediaBytes bytes, TMediaInfoRec& rec) {
-    TMPEGaudio mpeg;
-    return mpeg.Read(bytes) && FillMpegInfo(mpeg, std::string(), rec);
+    return ReadMpegInfo(bytes, rec, false);
 }
 
 } // namespace qv

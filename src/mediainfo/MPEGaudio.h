@@ -64,9 +64,11 @@ public:
 
     // True when the file was opened and read without an error, not that it is MPEG audio
     // (IsValid says that).
-    bool Read(const std::string& fileName);
-    bool Read(MediaBytes bytes);
-    bool Read(MediaFile& file);
+    // fast: a variable-rate file without a VBR header keeps the estimate from its first frame
+    // instead of having its frames counted.
+    bool Read(const std::string& fileName, bool fast = false);
+    bool Read(MediaBytes bytes, bool fast = false);
+    bool Read(MediaFile& file, bool fast = false);
 
     bool IsValid() const;
     std::uint16_t AverageBitRate() const; // kbit/s
@@ -77,16 +79,34 @@ public:
 
     const TMpegFrame& Frame() const { return frame_; }
     const VBRData& VBR() const { return vbr_; }
+    // Frames whose bit rates differ although no VBR header says so (frames at the start and at
+    // the end of the stream are compared).
+    bool VariableWithoutHeader() const { return variable_; }
+    // The frames counted in such a file (0 when they were not counted).
+    std::uint32_t CountedFrames() const { return countedFrames_; }
+    // True when the stream's rate varies: a VBR header, or frames that disagree.
+    bool IsVariable() const { return vbr_.Found || variable_; }
     const std::string& VendorID() const { return vendorID_; }
     std::int64_t FileLength() const { return fileLength_; }
     std::int64_t AudioStart() const { return audioStart_; }
     std::int64_t AudioEnd() const { return audioEnd_; }
     const TID3v1& ID3v1() const { return id3v1_; }
     const TID3v2& ID3v2() const { return id3v2_; }
+    // An APEv2 tag in front of the ID3v1 tag (its bytes are no audio); 0 without one.
+    std::int64_t ApeTagSize() const { return apeSize_; }
+
+    // The frame search gives up this far behind the ID3v2 tag: a file that is no MPEG audio
+    // is not read to its end.
+    static constexpr std::int64_t kMaxFrameSearch = 1 << 20;
 
 private:
     void ResetAudio();
-    bool ReadOpen(MediaFile& file);
+    bool ReadOpen(MediaFile& file, bool fast);
+    void FindApeTag(MediaFile& file);
+    bool SameStream(const std::uint8_t* b) const;
+    int BitRateNear(MediaFile& file, std::int64_t pos);
+    void CheckVariableRate(MediaFile& file, const std::uint8_t* block, std::size_t length, std::size_t first);
+    void CountFrames(MediaFile& file);
     void FindFirstFrame(const std::uint8_t* block, std::size_t length);
     void FindVbrHeader(const std::uint8_t* block, std::size_t length, std::size_t at);
 
@@ -95,17 +115,27 @@ private:
     VBRData vbr_;
     TMpegFrame frame_;
     std::int64_t audioStart_ = 0, audioEnd_ = 0;
+    std::int64_t apeSize_ = 0;
+    bool variable_ = false;
+    std::uint32_t countedFrames_ = 0;
+    std::int64_t countedBytes_ = 0;
     TID3v1 id3v1_;
     TID3v2 id3v2_;
 };
 
 // The encoder's vendor text in a 3458-byte block: searched backwards from its end over the last
-// searchLength + 8 bytes.
+// searchLength + 8 bytes. A LAME text is its four letters and up to five of the version
+// ("LAME3.100").
 std::string FindEncoderId(const std::uint8_t* block, std::size_t searchLength);
 
 // The collector's reader for ".MP3": false (record untouched) unless the file holds MPEG audio.
 // The in-memory entry leaves the record's file name empty.
+// fast: see TMPEGaudio::Read (the two-argument entries read in full).
 bool ReadMpegInfo(const std::string& fileName, TMediaInfoRec& rec);
+bool ReadMpegInfo(const std::string& fileName, TMediaInfoRec& rec, bool fast);
 bool ReadMpegInfo(MediaBytes bytes, TMediaInfoRec& rec);
+bool ReadMpegInfo(MediaBytes bytes, TMediaInfoRec& rec, bool fast);
+// Over a file the caller opened; fileName goes into the record.
+bool ReadMpegInfo(MediaFile& file, const std::string& fileName, TMediaInfoRec& rec, bool fast);
 
 } // namespace qv

@@ -29,11 +29,20 @@ namespace qv {
 // Bytes in memory that a reader's in-memory entry takes in place of a file.
 using MediaBytes = std::span<const std::uint8_t>;
 
+// Bytes that stand in for a file's own at an offset (the saved state of an interrupted write).
+struct BytePatch {
+    std::uint64_t offset = 0;
+    std::vector<std::uint8_t> bytes;
+};
+// Copies the parts of the patches that fall into [start, start + n) over dst.
+void ApplyPatches(const std::vector<BytePatch>& patches, std::uint64_t start, std::uint8_t* dst, std::size_t n);
+
 class MediaFile {
 public:
-    static constexpr std::size_t kHeadCache = 8192;
+    static constexpr std::size_t kHeadCache = 4096;
     static constexpr std::size_t kTailCache = 4096;
     static constexpr std::size_t kWindow = 16384;
+    static constexpr std::size_t kPeek = 4096;
 
     MediaFile() = default;
     ~MediaFile() { Close(); }
@@ -43,8 +52,16 @@ public:
     // False with errno set when the file cannot be opened or is no regular file (EISDIR for a
     // folder, EINVAL for anything else).
     bool Open(const std::string& fileName);
+    // Takes an open descriptor (refused like a name when it is no regular file).
+    bool Open(FileHandle fd);
+    // Takes an open regular file whose size the caller has just asked for.
+    void Open(FileHandle fd, std::uint64_t size);
     // Serves the bytes as the file's content; they must outlive the reads.
     void Open(MediaBytes bytes);
+    // Serves the open file as `length` bytes with the patches over its own: the file as it was
+    // before an interrupted write that could not be undone. Bytes past the file's end that no
+    // patch covers read as missing.
+    void SetPatches(std::uint64_t length, std::vector<BytePatch> patches);
     void Close();
     bool IsOpen() const { return fd_.ok() || inMemory_; }
     std::uint64_t Size() const { return size_; }
@@ -59,6 +76,10 @@ public:
     // The bytes from pos to the end of the buffer that holds them, at least minBytes of them when
     // the file holds them. For scans that step through a file.
     ByteView Window(std::uint64_t pos, std::size_t minBytes, std::size_t readAhead = kWindow);
+
+    // A single look at up to kPeek bytes somewhere in the file: loads only those bytes when no
+    // buffer holds them (a window's read-ahead would be wasted on one look).
+    ByteView Peek(std::uint64_t pos, std::size_t n);
 
     // Exactly n bytes at pos, or false.
     bool ReadExact(std::uint64_t pos, std::size_t n, ByteView& out, std::size_t readAhead = kWindow);
@@ -88,6 +109,8 @@ private:
     void Load(Buffer& b, std::uint64_t start, std::size_t n);
 
     FileHandle fd_;
+    std::uint64_t fileSize_ = 0; // of the file itself, when patches make Size() differ
+    std::vector<BytePatch> patches_;
     bool inMemory_ = false;
     MediaBytes memory_;
     std::uint64_t size_ = 0;

@@ -36,8 +36,37 @@ constexpr TagField kTags[] = {
 
 } // namespace
 
+std::string TMediaInfoRec::*InfoItemSlot(std::string_view id) {
+    struct Item {
+        std::string_view id;
+        std::string TMediaInfoRec::*slot;
+    };
+    static constexpr Item kItems[] = {
+        {"IART", &TMediaInfoRec::Artist},    {"ICMT", &TMediaInfoRec::Comment},
+        {"ICOP", &TMediaInfoRec::Copyright}, {"INAM", &TMediaInfoRec::Title},
+        {"IPRD", &TMediaInfoRec::Product},   {"ISRC", &TMediaInfoRec::Source},
+        {"ISBJ", &TMediaInfoRec::Subject},   {"DISP", &TMediaInfoRec::DisplayName},
+        {"IGNR", &TMediaInfoRec::Genre},     {"ILNG", &TMediaInfoRec::Language},
+        {"ISFT", &TMediaInfoRec::Software},
+    };
+    for (const Item& i : kItems)
+        if (i.id == id) return i.slot;
+    return nullptr;
+}
+
 void SetSlotText(std::string& slot, std::string_view text, std::size_t capacity) {
     slot.assign(Utf8Cut(text, capacity));
+}
+
+TStreamInfo& SetSingleAudioStream(TMediaInfoRec& rec, std::string_view fileName, std::uint64_t fileSize,
+                                  std::int32_t formatTag) {
+    SetSlotText(rec.FileName, fileName, kFileNameCapacity);
+    rec.FileSize = static_cast<std::int32_t>(static_cast<std::uint32_t>(fileSize));
+    rec.StreamCount = 1;
+    TStreamInfo& s = rec.Streams[0];
+    s.Kind = skAudio;
+    s.Compression = formatTag;
+    return s;
 }
 
 void ClearMediaInfoRec(TMediaInfoRec& rec) {

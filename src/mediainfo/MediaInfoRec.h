@@ -55,6 +55,26 @@ inline void SetTag(std::string& slot, std::string_view text) {
     SetSlotText(slot, text, kTagCapacity);
 }
 
+// Wave format tags that the readers store as an audio stream's Compression.
+inline constexpr std::int32_t kWaveFormatPcm = 0x0001;
+inline constexpr std::int32_t kWaveFormatMpeg = 0x0050; // MPEG-1 Layer I and II
+inline constexpr std::int32_t kWaveFormatMpegLayer3 = 0x0055;
+inline constexpr std::int32_t kWaveFormatWmaV1 = 0x0160;
+inline constexpr std::int32_t kWaveFormatWma = 0x0165;
+inline constexpr std::int32_t kWaveFormatAc3 = 0x2001;
+inline constexpr std::int32_t kWaveFormatOggVorbis = 0x6740;
+inline constexpr std::int32_t kWaveFormatExtensible = 0xFFFE;
+
+// The record of a file that holds one audio stream: its name, its size (the low 32 bits, as the
+// record keeps it), one stream and that stream's kind and format tag. Returns the stream's slot
+// for the reader's other figures.
+TStreamInfo& SetSingleAudioStream(TMediaInfoRec& rec, std::string_view fileName, std::uint64_t fileSize,
+                                  std::int32_t formatTag);
+
+// The record's tag slot that a RIFF INFO item fills (IART the artist, INAM the title ...; DISP the
+// display name), or null for an item the record has no slot for. AVI and WAV files share them.
+std::string TMediaInfoRec::*InfoItemSlot(std::string_view id);
+
 // Clears the record as the collector does before reading: names, counts, tags and every stream
 // field from Kind to KeyFrames; Reserved is kept.
 void ClearMediaInfoRec(TMediaInfoRec& rec);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "mediainfo/MediaFile.h"
@@ -68,6 +69,23 @@ public:
         return Advance(n, &out);
     }
     bool Skip(std::uint64_t n) { return Advance(n, nullptr); }
+    // Passes the rest of the current packet and starts on the next one.
+    bool NextPacket() {
+        while (!ended_) {
+            if (seg_ >= lacing_.size()) {
+                if (!NextPage()) return false;
+                continue;
+            }
+            if (lacing_[seg_] < 255) ended_ = true;
+            segPos_ += lacing_[seg_];
+            ++seg_;
+            offset_ = 0;
+        }
+        ended_ = false;
+        return true;
+    }
+    // Where the page that holds the current position ends.
+    std::uint64_t PageEnd() const { return nextPage_; }
     bool LE32(std::uint32_t& v) {
         std::string b;
         if (!Read(4, b)) return false;
@@ -168,18 +186,43 @@ void ReadComments(PacketReader& packet, std::array<std::string, fCount>& fields)
     }
 }
 
-// The granule position of the last page: a backward search for "OggS" that starts 10 bytes
-// before the end and covers the 50 windows of 241 bytes the format's tools have always used
-// (clipped to the file's start).
-std::uint32_t LastGranule(MediaFile& file) {
-    constexpr std::uint64_t kFirst = 10, kReach = 241 * 50 + 10;
-    std::uint64_t end = file.Size();
-    if (end < kFirst + 4) return 0;
-    std::uint64_t from = end > kReach ? end - kReach : 0;
-    ByteView tail = file.ReadAt(from, static_cast<std::size_t>(end - from), static_cast<std::size_t>(kReach));
-    if (tail.size() != end - from) return 0;
-    for (std::uint64_t h = end - kFirst - from + 1; h-- > 0;)
-        if (tail.matches(h, "OggS")) return tail.le32(h + 6);
+// The granule position of the stream's last page that finishes a packet: searched backwards from
+// the end of the file, in windows that widen, down to the first audio page if need be (a muxer
+// may write pages of tens of kilobytes). A candidate must be a whole page of the same stream
+// inside the file; a page whose granule is unset (-1) finishes no packet and is passed.
+std::uint64_t LastGranule(MediaFile& file, std::uint32_t serial, std::uint64_t audioStart) {
+    constexpr std::uint64_t kMaxPage = kPageHeaderSize + 255 + 255 * 255;
+    const std::uint64_t end = file.Size();
+    std::uint64_t windowEnd = end;
+    std::uint64_t window = MediaFile::kTailCache;
+    while (windowEnd > audioStart && windowEnd >= kPageHeaderSize) {
+        const std::uint64_t from = windowEnd - std::min(window, windowEnd - audioStart);
+        const std::uint64_t to = std::min(end, windowEnd + kMaxPage);
+        // No other read happens while the view is in use.
+        const ByteView b = file.ReadAt(from, static_cast<std::size_t>(to - from), static_cast<std::size_t>(to - from));
+        if (b.size() != to - from) return 0;
+        std::size_t next = static_cast<std::size_t>(windowEnd - from);
+        while (next > 0) {
+            // memrchr finds the candidates' first letter: the page may start kilobytes back.
+            const void* o = ::memrchr(b.data(), 'O', next);
+            if (!o) break;
+            const std::size_t at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(o) - b.data());
+            next = at;
+            if (!b.matches(at, "OggS")) continue;
+            const std::uint64_t h = at;
+            if (b.u8(at + 4) != 0 || b.le32(at + 14) != serial || !b.has(at, kPageHeaderSize)) continue;
+            const std::size_t segments = b.u8(at + 26);
+            if (!b.has(at + kPageHeaderSize, segments)) continue;
+            std::uint64_t body = 0;
+            for (std::size_t i = 0; i < segments; ++i)
+                body += b.u8(at + kPageHeaderSize + i);
+            if (from + h + kPageHeaderSize + segments + body > end) continue;
+            const std::uint64_t granule = b.le64(at + 6);
+            if (granule != UINT64_MAX) return granule;
+        }
+        windowEnd = from;
+        window = 64 * 1024;
+    }
     return 0;
 }
 
@@ -205,6 +248,7 @@ bool TOggVorbis::Read(MediaFile& file) {
     }
 
     if (!file.ReadExact(id3, kPageHeaderSize, b) || !b.matches(0, "OggS")) return false;
+    const std::uint32_t serial = b.le32(14);
     std::size_t segments = b.u8(26);
     ByteView lacing;
     if (!file.ReadExact(id3 + kPageHeaderSize, segments, lacing)) return false;
@@ -224,12 +268,22 @@ bool TOggVorbis::Read(MediaFile& file) {
     std::string head;
     if (!packet.Read(7, head)) return false;
     if (head[0] == 3 && head.compare(1, 6, "vorbis") == 0) ReadComments(packet, fields);
+    // The audio begins on the page after the one where the setup header (the third packet)
+    // ends; the bytes in front, a cover picture in the comments among them, are no audio.
+    std::uint64_t audioStart = secondPage;
+    if (packet.NextPacket()) {
+        audioStart = packet.PageEnd();
+        std::string setup;
+        if (packet.Read(7, setup) && setup[0] == 5 && setup.compare(1, 6, "vorbis") == 0 && packet.NextPacket())
+            audioStart = packet.PageEnd();
+    }
 
     channels_ = channels;
     sampleRate_ = sampleRate;
     nominalBitRate_ = static_cast<std::uint16_t>(std::clamp(RoundToInt32(nominal / 1000.0), 0, 65535));
-    samples_ = LastGranule(file);
+    samples_ = LastGranule(file, serial, audioStart);
     id3v2Size_ = id3;
+    audioStart_ = audioStart;
     title_ = fields[fTitle];
     artist_ = !fields[fArtist].empty() ? fields[fArtist] : fields[fPerformer];
     album_ = fields[fAlbum];
@@ -251,7 +305,8 @@ double TOggVorbis::Duration() const {
 
 std::int32_t TOggVorbis::BitRate() const {
     double d = Duration();
-    return d > 0 ? RoundToInt32(static_cast<double>(fileSize_ - id3v2Size_) / d / 125.0) : 0;
+    const std::uint64_t audio = fileSize_ > audioStart_ ? fileSize_ - audioStart_ : 0;
+    return d > 0 ? RoundToInt32(static_cast<double>(audio) / d / 125.0) : 0;
 }
 
 bool TOggVorbis::Valid() const {
@@ -268,16 +323,11 @@ namespace {
 
 bool FillOggInfo(const TOggVorbis& ogg, const std::string& fileName, TMediaInfoRec& record) {
     if (!ogg.Valid()) return false;
-    SetSlotText(record.FileName, fileName, kFileNameCapacity);
-    record.FileSize = static_cast<std::int32_t>(ogg.FileSize());
-    record.StreamCount = 1;
-    TStreamInfo& s = record.Streams[0];
-    s.Kind = skAudio;
+    TStreamInfo& s = SetSingleAudioStream(record, fileName, ogg.FileSize(), kWaveFormatOggVorbis);
     s.Duration = ogg.Duration();
     s.Channels = ogg.Channels();
     s.SampleRate = ogg.SampleRate();
     s.BitRate = ogg.BitRate();
-    s.Compression = 0x6740;
     SetSlotText(s.TypeText, ogg.Vendor(), kTypeTextCapacity);
     SetTag(record.Title, ogg.Title());
     SetTag(record.Artist, ogg.Artist());
@@ -295,6 +345,11 @@ bool FillOggInfo(const TOggVorbis& ogg, const std::string& fileName, TMediaInfoR
 bool ReadOggInfo(const std::string& fileName, TMediaInfoRec& record) {
     TOggVorbis ogg;
     return ogg.Read(fileName) && FillOggInfo(ogg, fileName, record);
+}
+
+bool ReadOggInfo(MediaFile& file, const std::string& fileName, TMediaInfoRec& record) {
+    TOggVorbis ogg;
+    return ogg.Read(file) && FillOggInfo(ogg, fileName, record);
 }
 
 bool ReadOggInfo(MediaBytes bytes, TMediaInfoRec& record) {

@@ -25,10 +25,12 @@ public:
     std::uint8_t Channels() const { return channels_; }
     std::int32_t SampleRate() const { return sampleRate_; }
     std::uint16_t NominalBitRate() const { return nominalBitRate_; } // kbit/s
-    std::uint32_t Samples() const { return samples_; }
+    std::uint64_t Samples() const { return samples_; }
+    // Where the first audio page starts (behind the three header packets).
+    std::uint64_t AudioStart() const { return audioStart_; }
     std::uint64_t ID3v2Size() const { return id3v2Size_; }
     double Duration() const;      // seconds
-    std::int32_t BitRate() const; // kbit/s, from the size and the duration
+    std::int32_t BitRate() const; // kbit/s, from the audio pages' size and the duration
     const std::string& Title() const { return title_; }
     const std::string& Artist() const { return artist_; }
     const std::string& Album() const { return album_; }
@@ -43,8 +45,9 @@ private:
     std::uint8_t channels_ = 0;
     std::int32_t sampleRate_ = 0;
     std::uint16_t nominalBitRate_ = 0;
-    std::uint32_t samples_ = 0;
+    std::uint64_t samples_ = 0;
     std::uint64_t id3v2Size_ = 0;
+    std::uint64_t audioStart_ = 0;
     std::string title_, artist_, album_;
     std::uint8_t track_ = 0;
     std::string date_, genre_, comment_, vendor_;
@@ -57,5 +60,7 @@ std::string_view OggEncoderVersion(std::string_view vendor);
 // untouched.
 bool ReadOggInfo(const std::string& fileName, TMediaInfoRec& record);
 bool ReadOggInfo(MediaBytes bytes, TMediaInfoRec& record);
+// Over a file the caller opened; fileName goes into the record.
+bool ReadOggInfo(MediaFile& file, const std::string& fileName, TMediaInfoRec& record);
 
 } // namespace qv

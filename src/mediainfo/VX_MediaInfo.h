@@ -16,13 +16,25 @@ namespace qv {
 // the requester (the playlist skips such a file); every other reader reports false instead.
 class MediaFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    MediaFileError(const std::string& fileName, const std::string& reason)
+        : std::runtime_error(fileName + ": " + reason), reason_(reason) {}
+    explicit MediaFileError(const std::string& what) : std::runtime_error(what), reason_(what) {}
+    // Why the file could not be opened, without its name.
+    const std::string& Reason() const { return reason_; }
+
+private:
+    std::string reason_;
 };
 
 // True when some reader produced information, or when the record already names fileName (the
 // record is a one-entry cache keyed by the name). fast: the AVI reader skips its slow scans.
 // Throws MediaFileError when a ".WAV" or ".AC3" file cannot be opened.
 bool CollectMediaInfo(TMediaInfoRec& record, const std::string& fileName, bool fast);
+// The same with the file already open (by a caller that had to look at it anyway): the readers
+// read through that descriptor instead of opening the name again.
+// `file` is a regular file of `size` bytes.
+bool CollectMediaInfo(TMediaInfoRec& record, const std::string& fileName, bool fast, FileHandle file,
+                      std::uint64_t size);
 
 // A format reader as the collector's dispatch calls it.
 using MediaInfoReader = bool (*)(const std::string& fileName, TMediaInfoRec& record, bool fast);
@@ -33,6 +45,8 @@ MediaInfoReader ReaderForExtension(std::string_view extWithDot);
 // and holds at least 44 bytes; throws MediaFileError when it cannot be opened.
 bool ReadWaveInfo(const std::string& fileName, TMediaInfoRec& record);
 bool ReadWaveInfo(MediaBytes bytes, TMediaInfoRec& record);
+// Over a file the caller opened; fileName goes into the record.
+bool ReadWaveInfo(MediaFile& file, const std::string& fileName, TMediaInfoRec& record);
 
 // Artist and title for display: the tags, else the file's folder name and the file name up to
 // its first ".".

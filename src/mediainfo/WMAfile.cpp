@@ -28,7 +28,7 @@ bool IsGuid(ByteView b, const Guid& g) {
     return b.size() >= 16 && std::memcmp(b.data(), g.data(), 16) == 0;
 }
 
-enum TagField { tfTitle, tfArtist, tfAlbum, tfTrack, tfYear, tfGenre, tfComment, tfCount };
+enum TagField { tfTitle, tfArtist, tfAlbum, tfTrack, tfYear, tfGenre, tfComment, tfTrackNumber, tfCount };
 
 struct ExtendedName {
     std::string_view name;
@@ -37,11 +37,15 @@ struct ExtendedName {
 constexpr ExtendedName kExtendedNames[] = {
     {"WM/TITLE", tfTitle}, {"WM/AUTHOR", tfArtist}, {"WM/ALBUMTITLE", tfAlbum},    {"WM/TRACK", tfTrack},
     {"WM/YEAR", tfYear},   {"WM/GENRE", tfGenre},   {"WM/DESCRIPTION", tfComment},
+    // The track number as Windows Media Player and ffmpeg write it (WM/Track counts from 0 and is
+    // only the fall-back), and ffmpeg's name for the comment.
+    {"WM/TRACKNUMBER", tfTrackNumber}, {"DESCRIPTION", tfComment},
 };
 
 struct FileData {
     std::uint64_t fileSize = 0;
     std::uint32_t maxBitRate = 0; // bit/s
+    std::uint16_t formatTag = 0;
     std::uint16_t channels = 0;
     std::uint32_t sampleRate = 0;
     std::uint32_t byteRate = 0; // bytes/s
@@ -90,13 +94,19 @@ bool ReadExtendedContentDescription(ReadCursor& c, FileData& data) {
         std::string name;
         if (!c.LE16(nameLength) || !ReadText(c, nameLength, name)) return false;
         if (!c.LE16(valueType) || !c.LE16(valueLength)) return false;
+        std::string key = AsciiUpper(Trim(name));
+        if (valueType == 3 && valueLength == 4 && key == "WM/TRACKNUMBER") { // a DWORD
+            std::uint32_t n = 0;
+            if (!c.LE32(n)) return false;
+            data.tags[tfTrackNumber] = std::to_string(n);
+            continue;
+        }
         if (valueType != 0) { // boolean, numbers, bytes: passed by their own length
             c.Skip(valueLength);
             continue;
         }
         std::string value;
         if (!ReadText(c, valueLength, value)) return false;
-        std::string key = AsciiUpper(Trim(name));
         for (const ExtendedName& e : kExtendedNames)
             if (key == e.name) data.tags[e.field] = std::move(value);
     }
@@ -130,8 +140,10 @@ bool ReadFileData(MediaFile& file, FileData& data) {
             data.hasPlayDuration = (b.le32(24) & kBroadcastFlag) == 0;
             data.maxBitRate = b.le32(36);
         } else if (IsGuid(guid, kStreamPropertiesObject)) {
-            c.Skip(60);
-            if (!c.LE16(data.channels) || !c.LE32(data.sampleRate) || !c.LE32(data.byteRate)) return false;
+            c.Skip(58);
+            if (!c.LE16(data.formatTag) || !c.LE16(data.channels) || !c.LE32(data.sampleRate) ||
+                !c.LE32(data.byteRate))
+                return false;
         } else if (IsGuid(guid, kContentDescriptionObject)) {
             if (!ReadContentDescription(c, data)) return false;
         } else if (IsGuid(guid, kExtendedContentDescriptionObject)) {
@@ -142,9 +154,12 @@ bool ReadFileData(MediaFile& file, FileData& data) {
     return true;
 }
 
+// Rates up to the highest of WMA's codecs (lossless, some 1.5 Mbit/s) with room to spare; a
+// 320 kbit/s file has a byte rate of 40000 and a maximum bit rate above 320000.
+constexpr std::uint32_t kMaxBitRate = 10'000'000;
 bool IsValidData(const FileData& d) {
-    return d.maxBitRate > 0 && d.maxBitRate < 320000 && (d.channels == 1 || d.channels == 2) &&
-           d.sampleRate >= 8000 && d.sampleRate <= 96000 && d.byteRate > 0 && d.byteRate < 40000;
+    return d.maxBitRate > 0 && d.maxBitRate <= kMaxBitRate && (d.channels == 1 || d.channels == 2) &&
+           d.sampleRate >= 8000 && d.sampleRate <= 96000 && d.byteRate > 0 && d.byteRate <= kMaxBitRate / 8;
 }
 
 } // namespace
@@ -178,7 +193,9 @@ bool TWMAfile::Read(MediaFile& file) {
     title_ = Trim(data.tags[tfTitle]);
     artist_ = Trim(data.tags[tfArtist]);
     album_ = Trim(data.tags[tfAlbum]);
-    track_ = DecimalOrZero(Trim(data.tags[tfTrack]));
+    const std::string& track = data.tags[tfTrackNumber].empty() ? data.tags[tfTrack] : data.tags[tfTrackNumber];
+    track_ = DecimalOrZero(Trim(track));
+    formatTag_ = data.formatTag;
     year_ = Trim(data.tags[tfYear]);
     genre_ = Trim(data.tags[tfGenre]);
     comment_ = Trim(data.tags[tfComment]);
@@ -189,16 +206,13 @@ namespace {
 
 bool FillWmaInfo(const TWMAfile& wma, const std::string& fileName, TMediaInfoRec& record) {
     if (!wma.Valid()) return false;
-    SetSlotText(record.FileName, fileName, kFileNameCapacity);
-    record.FileSize = static_cast<std::int32_t>(wma.FileSize());
-    record.StreamCount = 1;
-    TStreamInfo& s = record.Streams[0];
-    s.Kind = skAudio;
+    // Version 1 keeps its own format tag, so that it is named apart from the later versions.
+    TStreamInfo& s = SetSingleAudioStream(record, fileName, wma.FileSize(),
+                                          wma.FormatTag() == kWaveFormatWmaV1 ? kWaveFormatWmaV1 : kWaveFormatWma);
     s.Duration = wma.Duration();
     s.Channels = wma.Channels();
     s.SampleRate = wma.SampleRate();
     s.BitRate = wma.BitRate();
-    s.Compression = 0x0165;
     SetTag(record.Title, wma.Title());
     SetTag(record.Artist, wma.Artist());
     SetTag(record.Product, wma.Album());
@@ -214,6 +228,11 @@ bool FillWmaInfo(const TWMAfile& wma, const std::string& fileName, TMediaInfoRec
 bool ReadWmaInfo(const std::string& fileName, TMediaInfoRec& record) {
     TWMAfile wma;
     return wma.Read(fileName) && FillWmaInfo(wma, fileName, record);
+}
+
+bool ReadWmaInfo(MediaFile& file, const std::string& fileName, TMediaInfoRec& record) {
+    TWMAfile wma;
+    return wma.Read(file) && FillWmaInfo(wma, fileName, record);
 }
 
 bool ReadWmaInfo(MediaBytes bytes, TMediaInfoRec& record) {

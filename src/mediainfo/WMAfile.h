@@ -30,8 +30,11 @@ public:
     const std::string& Year() const { return year_; }
     const std::string& Genre() const { return genre_; }
     const std::string& Comment() const { return comment_; }
+    // The audio stream's own wave format tag (0x0160 version 1, 0x0161 version 2 ...).
+    std::uint16_t FormatTag() const { return formatTag_; }
 
 private:
+    std::uint16_t formatTag_ = 0;
     bool valid_ = false;
     std::uint32_t fileSize_ = 0;
     std::uint8_t channels_ = 0;
@@ -47,5 +50,7 @@ private:
 // untouched.
 bool ReadWmaInfo(const std::string& fileName, TMediaInfoRec& record);
 bool ReadWmaInfo(MediaBytes bytes, TMediaInfoRec& record);
+// Over a file the caller opened; fileName goes into the record.
+bool ReadWmaInfo(MediaFile& file, const std::string& fileName, TMediaInfoRec& record);
 
 } // namespace qv

@@ -25,6 +25,12 @@ int MsLeft(Clock::time_point deadline) {
     return left < 0 ? 0 : static_cast<int>(left);
 }
 
+// The other end has closed its connection (a sender never closes before its reply).
+bool SenderGone(int fd) {
+    pollfd p{fd, POLLRDHUP, 0};
+    return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
 // Waits until fd is ready for events or the deadline passes; false on time-out or error.
 bool WaitFor(int fd, short events, Clock::time_point deadline) {
     for (;;) {
@@ -157,6 +163,9 @@ bool TCommandServer::ServeOne(const THandler& handler, int deadlineMs) {
     if (!PeerIsOwnUser(conn)) return true;
     TDecodeResult r = ReadFrame(conn, Clock::now() + std::chrono::milliseconds(deadlineMs));
     if (r.status != TDecodeStatus::Complete) return true;
+    // A sender that gave up waiting (its request sat in the queue behind a long one, or the
+    // window was stopped) has been told the request failed: it must not run now.
+    if (r.frame.type != TFrameType::Probe && SenderGone(conn)) return true;
     std::int32_t reply = 0;
     if (r.frame.type == TFrameType::Probe) {
         reply = kind_;

@@ -9,6 +9,8 @@
 //    server of its own user;
 //  - drops a connection whose frame is malformed or not complete within the frame deadline (1 s)
 //    without a reply, so a stalled or hostile sender holds the window's thread for 1 s at most;
+//  - does not run a request whose sender has closed its connection meanwhile (it gave up
+//    waiting and reported the request as not done);
 //  - serves one request at a time on the thread that drives it (the window's user-interface
 //    thread), with no event loop of its own: the owner watches ListenFd() (a QSocketNotifier) and
 //    calls ServeOne() when it is readable;

@@ -51,8 +51,8 @@ std::string SettingsLockPath(const std::string& folder);
 // time-out or when the folder or the file cannot be used.
 TFileLock AcquireStartLock(int timeoutMs, std::string* error = nullptr);
 
-// Held while a settings dialog is open (taken without waiting: a second dialog is not opened
-// while one is open elsewhere; not held then).
+// Held while a settings dialog is open (taken without waiting; not held while a dialog of
+// another process holds it: that dialog tries again until the first lets go).
 TFileLock HoldSettingsLock(std::string* error = nullptr);
 // True while a settings dialog of any process of the user is open.
 bool SettingsDialogOpen();

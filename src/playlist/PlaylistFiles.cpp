@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
@@ -203,11 +204,11 @@ std::vector<std::string> ReadPLS(const std::string& fileName, const ReadOptions&
     // One pass over the section instead of three ini look-ups per entry; the first of two equal
     // keys wins, and a value in quotes is read without them, as with the profile functions.
     std::unordered_map<std::string, std::string> values;
-    int lastFile = 0;
+    std::vector<int> fileNumbers; // of the File<n> keys, each once (keys have no leading zeros)
     for (auto& [key, value] : ini::ReadSection(fileName, kPlsSection)) {
         std::string lower = AsciiLower(key);
         if (values.count(lower) != 0) continue;
-        if (int n = PlsFileIndex(lower); n > lastFile) lastFile = n;
+        if (int n = PlsFileIndex(lower); n > 0) fileNumbers.push_back(n);
         std::string_view v = ini::Unquote(value);
         v = Utf8Cut(v, ini::kMaxValueLength);
         values.emplace(std::move(lower), std::string(v));
@@ -219,19 +220,28 @@ std::vector<std::string> ReadPLS(const std::string& fileName, const ReadOptions&
     int count = 0;
     if (const std::string* v = find("numberofentries"); v != nullptr && !v->empty())
         count = ini::ProfileInt(*v);
-    // Entries past the last File<n> key have no file, so a huge NumberOfEntries ends there.
-    if (count > lastFile) count = lastFile;
+    // Only the numbers of File<n> keys can give entries, so only they are visited: counting up to
+    // NumberOfEntries would let a few bytes ("NumberOfEntries=2000000000", "File999999999=x") hold
+    // the reader for minutes.
+    std::sort(fileNumbers.begin(), fileNumbers.end());
 
     const std::string dir(DirPart(fileName));
     const std::string defaultTitle(NamePart(fileName));
     std::vector<std::string> entries;
-    for (int n = 1; n <= count; ++n) {
+    int expected = 1; // the next number an unbroken list would have
+    auto skipGap = [&](int upTo) {
+        if (expected < upTo)
+            Skip(options,
+                 "File" + std::to_string(expected) +
+                     (expected + 1 < upTo ? "..File" + std::to_string(upTo - 1) : ""),
+                 "no such key");
+    };
+    for (const int n : fileNumbers) {
+        if (n > count) break;
+        skipGap(n);
+        expected = n + 1;
         const std::string num = std::to_string(n);
         const std::string* file = find("file" + num);
-        if (file == nullptr) {
-            Skip(options, "File" + num, "no such key");
-            continue;
-        }
         std::string path = EntryPathOf(dir, *file, options);
         if (path.empty()) continue;
         const std::string* title = find("title" + num);
@@ -239,6 +249,7 @@ std::vector<std::string> ReadPLS(const std::string& fileName, const ReadOptions&
         entries.push_back(MakeEntry(path, title ? std::string_view(*title) : std::string_view(defaultTitle),
                                     length ? std::string_view(*length) : std::string_view("0")));
     }
+    if (count < INT_MAX) skipGap(count + 1);
     return entries;
 }
 

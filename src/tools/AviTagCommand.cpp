@@ -90,12 +90,13 @@ int RunAviTagCommand(const std::vector<std::string>& args, std::ostream& out, st
     }
     if (changes.empty()) return Usage(err);
 
-    TINFO_tags tags;
-    if (int rc = ReadAviInfoTags(file, tags)) return Failed(err, file, rc);
-    for (const auto& [index, value] : changes)
-        tags.items[static_cast<std::size_t>(index)] = value;
-    if (int rc = WriteAviInfoTags(file, tags)) return Failed(err, file, rc);
-    return 0;
+    // One exclusive lock over the read and the write: a change that another run makes at the same
+    // moment is kept, not overwritten with what this run read before it.
+    const int rc = UpdateAviInfoTags(file, [&](TINFO_tags& tags) {
+        for (const auto& [index, value] : changes)
+            tags.items[static_cast<std::size_t>(index)] = value;
+    });
+    return rc ? Failed(err, file, rc) : 0;
 }
 
 } // namespace qv

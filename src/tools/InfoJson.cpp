@@ -9,11 +9,30 @@
 namespace qv {
 namespace {
 
-void Str(std::string& out, std::string_view raw) {
-    // JSON holds Unicode text: a name that is not UTF-8 is shown as ISO-8859-1.
-    const std::string s = IsValidUtf8(raw) ? std::string(raw) : Utf8OrLatin1(raw);
+// Length of the valid UTF-8 sequence at s[i], or 0.
+std::size_t Utf8Length(std::string_view s, std::size_t i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    return IsValidUtf8(s.substr(i, n)) ? n : 0;
+}
+
+void Str(std::string& out, std::string_view s) {
     out += '"';
-    for (char c : s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            const std::size_t n = Utf8Length(s, i);
+            if (n == 0) {
+                char b[8];
+                std::snprintf(b, sizeof b, "\\udc%02x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+                out += b;
+            } else {
+                out.append(s.substr(i, n));
+                i += n - 1;
+            }
+            continue;
+        }
         switch (c) {
         case '"':
             out += "\\\"";
@@ -72,12 +91,14 @@ template <typename T> void Member(std::string& out, const char* name, const T& v
 
 } // namespace
 
-std::string MediaInfoJson(const std::string& file, bool ok, const TMediaInfoRec& r) {
+std::string MediaInfoJson(const std::string& file, bool ok, const TMediaInfoRec& r, std::uint64_t size,
+                          std::string_view error) {
     std::string out = "{";
     Member(out, "file", file, true);
     out += ",\"ok\":";
     out += ok ? "true" : "false";
-    Member(out, "size", r.FileSize);
+    if (!error.empty()) Member(out, "error", std::string(error));
+    out += ",\"size\":" + std::to_string(size);
     out += ",\"streams\":[";
     const int count = r.StreamCount < 0 ? 0 : std::min<int>(r.StreamCount, static_cast<int>(kMaxStreams));
     for (int i = 0; i < count; ++i) {

@@ -8,7 +8,7 @@
 #include "mediainfo/VX_DS_MediaInfo.h"
 
 using namespace qv;
-using namespace qvtest;
+using namespace qv::test;
 
 // GStreamer and glib keep process-wide allocations until exit, which the leak checker of the
 // sanitizer build would report.

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
+#include <sys/wait.h>
 #include <cmath>
 #include <mutex>
 
 #include "EngineFixtures.h"
 #include "EngineTestTools.h"
 #include "engine/MediaEngine.h"
+#include "mediainfo/AVITag.h"
 
 namespace qv {
 namespace {
@@ -128,6 +131,39 @@ TEST_F(EngineTest, ReopeningAnOpenSlotClosesTheOldFileFirst) {
     EXPECT_EQ(reports[1].step, 2);
     EXPECT_EQ(states, (std::vector<int>{scClosed, scOpened}));
     EXPECT_EQ(fileChanges, (std::vector<std::string>{"...-", OggFile() + "+"}));
+}
+
+std::vector<char> ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A tag write killed half-way leaves an AVI whose header is half new; the player plays the file
+// back from its journal before GStreamer reads it, as every reader of ours does.
+TEST_F(EngineTest, AnInterruptedTagWriteIsUndoneBeforeTheFileOpens) {
+    const std::string path = FixtureDir() + "/interrupted-tag-write.avi";
+    std::filesystem::copy_file(VideoFile(), path, std::filesystem::copy_options::overwrite_existing);
+    const std::vector<char> original = ReadAll(path);
+    TINFO_tags tags;
+    tags.items[0] = std::string(3000, 'T'); // more than the room in front of the movie list
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        SetAviTagWriteHook([](AviTagWriteStep step) {
+            if (step == AviTagWriteStep::HeadHalfWritten) ::_exit(0);
+        });
+        WriteAviInfoTags(path, tags);
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writer did not stop half-way";
+    ASSERT_TRUE(std::filesystem::exists(AviTagJournalPath(path)));
+    ASSERT_NE(ReadAll(path), original);
+
+    ASSERT_TRUE(engine->OpenMedia(path, 0, false));
+    EXPECT_FALSE(std::filesystem::exists(AviTagJournalPath(path)));
+    EXPECT_EQ(ReadAll(path), original);
+    EXPECT_GT(engine->Duration(0), 2500);
 }
 
 TEST_F(EngineTest, FailingOpensReportWhereTheyStopped) {

@@ -1,11 +1,10 @@
 // The AC3 reader on arbitrary bytes: no crash, no read outside a buffer, no hang.
 #include <cstdint>
 
-#include "FuzzFile.h"
 #include "mediainfo/AC3.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     qv::TMediaInfoRec rec;
-    (void)qv::ReadAc3Info(FuzzInputFile(".ac3", data, size), rec);
+    (void)qv::ReadAc3Info(qv::MediaBytes(data, size), rec);
     return 0;
 }

@@ -66,7 +66,8 @@ protected:
 
     pid_t Launch(const std::vector<std::string>& args, const std::string& cwd = {},
                  const std::vector<std::string>* env = nullptr) {
-        return test::StartProcess(QV_QVCONTROL, args, env ? *env : env_, cwd.empty() ? tmp_.path() : cwd, err_);
+        return test::StartProcess(QV_QVCONTROL, args, env ? *env : env_, cwd.empty() ? tmp_.path() : cwd,
+                                  err_, true);
     }
     int Run(const std::vector<std::string>& args, const std::string& cwd = {}) {
         return test::WaitExit(Launch(args, cwd), kExitMs);
@@ -133,7 +134,7 @@ TEST_F(LauncherRun, LaterLaunchersHandTheirFilesToTheRunningPlayer) {
         {{"b.ogg"}, tmp_.file("sub"), 0, "cmd 500 0 " + b}, // relative, from another folder
         {{list}, "", 0, "cmd 502 0 " + list},
         {{refused}, "", 1, "cmd 500 0 " + refused}, // the player answered 0
-        {{radio}, "", 1, ""},                      // a kind the launcher does not take
+        {{radio}, "", 1, ""},                       // a kind the launcher does not take
         {{"missing.mp3"}, "", 1, ""},
         {{"folder.mp3"}, "", 1, ""},
         {{}, "", 1, ""},
@@ -161,8 +162,8 @@ TEST_F(LauncherRun, LaterLaunchersHandTheirFilesToTheRunningPlayer) {
     EXPECT_TRUE(Endpoints().empty());
     // Every refusal said why.
     std::string err = Slurp(err_);
-    for (const char* why : {"did not take", "not a file the player plays", "no such file", "already running",
-                            "unknown option"})
+    for (const char* why :
+         {"did not take", "not a file the player plays", "no such file", "already running", "unknown option"})
         EXPECT_NE(err.find(why), std::string::npos) << why << "\n" << err;
 }
 
@@ -238,7 +239,8 @@ TEST_F(LauncherRun, TwentyLaunchersStartedAtOnceGiveOnePlayerThatGetsEveryFileOn
     while (ended.size() < 19 && std::chrono::steady_clock::now() < deadline) {
         for (pid_t p : pids) {
             int st = 0;
-            if (!ended.count(p) && ::waitpid(p, &st, WNOHANG) == p) ended[p] = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+            if (!ended.count(p) && ::waitpid(p, &st, WNOHANG) == p)
+                ended[p] = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -284,18 +286,67 @@ TEST_F(LauncherRun, AKilledPlayerIsReplacedAndItsEndpointRemoved) {
     EXPECT_EQ(LogLines().at(1), "start -2 0 " + b);
 }
 
+TEST_F(LauncherRun, ABusyPlayerStillGetsTheFilesOfLaunchersWaitingBehindIt) {
+    // Each hand-over takes 1.5 s, far longer than a probe waits: the launchers queued behind the
+    // first cannot have their probes answered, and must hand their files over all the same.
+    std::vector<std::string> env = test::EnvWith({{"XDG_RUNTIME_DIR", runtime_},
+                                                  {"QV_INSTANCE", instance_},
+                                                  {"QV_PLUGIN", QV_STUB_PLAYER},
+                                                  {"QV_STUB_LOG", log_},
+                                                  {"QV_STUB_REPLY_DELAY_MS", "1500"}});
+    pid_t player = Launch({}, {}, &env);
+    players_.push_back(player);
+    ASSERT_TRUE(WaitPlayer()) << Slurp(err_);
+    std::vector<std::string> files;
+    std::vector<pid_t> pids;
+    for (int i = 0; i < 3; ++i) {
+        files.push_back(tmp_.write("busy" + std::to_string(i) + ".mp3"));
+        pids.push_back(Launch({files.back()}, {}, &env));
+    }
+    for (pid_t p : pids)
+        EXPECT_EQ(test::WaitExit(p, kExitMs), 0) << Slurp(err_);
+    EXPECT_EQ(ClosePlayer(player), 0);
+    std::vector<std::string> got;
+    for (const std::string& l : LogLines())
+        if (l.rfind("cmd 500 0 ", 0) == 0) got.push_back(l.substr(10));
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, files);
+}
+
 TEST_F(LauncherRun, AStoppedPlayerMakesTheLauncherGiveUpInsteadOfStartingAnother) {
     std::string b = tmp_.write("b.mp3");
     pid_t player = StartPlayer({});
+    ASSERT_GT(player, 0);
     ::kill(player, SIGSTOP);
+    // The stop has taken hold before the launcher looks (the state letter of /proc/PID/stat).
+    const auto stopped = [player] {
+        const std::string stat = test::Slurp("/proc/" + std::to_string(player) + "/stat");
+        const std::size_t close = stat.rfind(')');
+        return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T';
+    };
+    for (int i = 0; i < 200 && !stopped(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(stopped());
     auto t0 = std::chrono::steady_clock::now();
-    EXPECT_EQ(Run({b}), 1);
+    // A stopped player looks like a busy one: the hand-over waits for its own time-out (30 s).
+    EXPECT_EQ(test::WaitExit(Launch({b}), 45000), 1);
     auto took = std::chrono::steady_clock::now() - t0;
+    {
+        int st = 0;
+        if (::waitpid(player, &st, WNOHANG) == player) {
+            ADD_FAILURE() << "the stopped player ended meanwhile: "
+                          << (WIFSIGNALED(st) ? "signal " + std::to_string(WTERMSIG(st))
+                                              : "status " + std::to_string(WEXITSTATUS(st)));
+            players_.clear();
+        }
+    }
     ::kill(player, SIGCONT);
-    EXPECT_LT(took, std::chrono::seconds(10));
-    EXPECT_NE(Slurp(err_).find("does not answer"), std::string::npos);
+    EXPECT_LT(took, std::chrono::seconds(40));
+    EXPECT_NE(Slurp(err_).find("does not answer"), std::string::npos) << Slurp(err_);
     EXPECT_EQ(ClosePlayer(player), 0);
-    EXPECT_EQ(LogLines().size(), 3u); // start, close, closed: b went nowhere
+    // start, close, closed: b went nowhere, also not once the player ran again (its launcher had
+    // said so).
+    EXPECT_EQ(LogLines().size(), 3u);
 }
 
 TEST_F(LauncherRun, AQuickViewInTheRecordClosesAndAPlayerStartsWithTheFile) {
@@ -338,8 +389,10 @@ TEST_F(LauncherRun, TheLibraryIsFoundBesideTheLaunchersRealFile) {
     std::string lonely = tmp_.dir("lonely");
     std::filesystem::copy_file(QV_QVCONTROL, lonely + "/QVcontrol");
 
-    std::vector<std::string> env = test::EnvWith(
-        {{"XDG_RUNTIME_DIR", runtime_}, {"QV_INSTANCE", instance_}, {"QV_STUB_LOG", log_}, {"QV_PLUGIN", ""}});
+    std::vector<std::string> env = test::EnvWith({{"XDG_RUNTIME_DIR", runtime_},
+                                                  {"QV_INSTANCE", instance_},
+                                                  {"QV_STUB_LOG", log_},
+                                                  {"QV_PLUGIN", ""}});
     EXPECT_EQ(test::WaitExit(test::StartProcess(lonely + "/QVcontrol", {a}, env, {}, err_), kExitMs), 1);
     EXPECT_NE(Slurp(err_).find(lonely + "/Quorvista.wlx is missing"), std::string::npos);
 
@@ -357,8 +410,8 @@ namespace qv {
 namespace {
 
 TEST(QVcontrolProgram, LinksNeitherTheToolkitNorTheMediaFramework) {
-    std::unique_ptr<FILE, decltype(&::pclose)> p(::popen(("ldd '" + std::string(QV_QVCONTROL) + "'").c_str(), "r"),
-                                                 &::pclose);
+    std::unique_ptr<FILE, decltype(&::pclose)> p(
+        ::popen(("ldd '" + std::string(QV_QVCONTROL) + "'").c_str(), "r"), &::pclose);
     ASSERT_TRUE(p);
     std::string libs;
     char buf[512];

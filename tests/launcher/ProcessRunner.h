@@ -31,10 +31,14 @@ inline std::vector<std::string> EnvWith(const std::map<std::string, std::string>
     return env;
 }
 
-// Starts program with args in cwd; standard error goes to errFile (appended) when given.
+// Starts program with args in cwd; standard error goes to errFile (appended) when given. With
+// ownSession the program runs in a session of its own, as one started from a desktop does: a
+// program the test stops (SIGSTOP) is then never sent the hang-up that the kernel sends to the
+// stopped members of a process group that becomes orphaned (by an exit anywhere in the test's
+// group).
 inline pid_t StartProcess(const std::string& program, const std::vector<std::string>& args,
                           const std::vector<std::string>& env, const std::string& cwd = {},
-                          const std::string& errFile = {}) {
+                          const std::string& errFile = {}, bool ownSession = false) {
     std::vector<std::string> argStore{program};
     argStore.insert(argStore.end(), args.begin(), args.end());
     std::vector<char*> argv, envp;
@@ -49,15 +53,21 @@ inline pid_t StartProcess(const std::string& program, const std::vector<std::str
     posix_spawn_file_actions_init(&acts);
     if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&acts, cwd.c_str());
     posix_spawn_file_actions_addopen(&acts, 0, "/dev/null", O_RDONLY, 0);
-    if (!errFile.empty()) posix_spawn_file_actions_addopen(&acts, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (!errFile.empty())
+        posix_spawn_file_actions_addopen(&acts, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    if (ownSession) posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
     pid_t pid = -1;
-    if (::posix_spawn(&pid, program.c_str(), &acts, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    if (::posix_spawn(&pid, program.c_str(), &acts, &attr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&acts);
     return pid;
 }
 
 // The exit status of pid, or -1 when it did not end in time (it is then killed) or was killed.
 inline int WaitExit(pid_t pid, int timeoutMs) {
+    if (pid <= 0) return -1; // never a process group, never every process
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         int st = 0;

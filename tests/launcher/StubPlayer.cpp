@@ -5,7 +5,8 @@
 //   cmd <code> <param> <payload>       a command came in
 //   closed                             command 10 ended the loop
 // A payload that contains "refuse" is answered 0. $QV_STUB_PUBLISH_DELAY_MS holds the player back
-// before it publishes its id (it widens the window in which launchers race for the start).
+// before it publishes its id (it widens the window in which launchers race for the start);
+// $QV_STUB_REPLY_DELAY_MS makes each hand-over take that long (a player opening a file and fading).
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -73,7 +74,11 @@ extern "C" __attribute__((visibility("default"))) void CreateShowApplication(std
             closing = true;
             return 1;
         }
-        if (f.code == 500 || f.code == 502) return f.payload.find("refuse") == std::string::npos ? 1 : 0;
+        if (f.code == 500 || f.code == 502) {
+            if (const char* d = std::getenv("QV_STUB_REPLY_DELAY_MS"))
+                std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(d)));
+            return f.payload.find("refuse") == std::string::npos ? 1 : 0;
+        }
         return 0;
     };
     while (!closing)

@@ -1,6 +1,7 @@
 #include "mediainfo/AVIInfo.h"
 
-#include "ReaderFixtures.h"
+#include "TestMedia.h"
+#include "mediainfo/ReaderUtil.h"
 
 namespace qv {
 namespace {
@@ -8,15 +9,15 @@ namespace {
 using namespace qv::test;
 
 Bytes Chunk(std::string_view id, const Bytes& data) {
-    Bytes out = Cat(Text(id), LE32(std::uint32_t(data.size())), data);
+    Bytes out = Cat(Str(id), LE32(std::uint32_t(data.size())), data);
     if (data.size() % 2) out.push_back(0);
     return out;
 }
 Bytes ChunkSized(std::string_view id, std::uint32_t size, const Bytes& data) {
-    return Cat(Text(id), LE32(size), data);
+    return Cat(Str(id), LE32(size), data);
 }
 Bytes List(std::string_view type, const Bytes& content) {
-    return Cat(Text("LIST"), LE32(std::uint32_t(4 + content.size())), Text(type), content);
+    return Cat(Str("LIST"), LE32(std::uint32_t(4 + content.size())), Str(type), content);
 }
 Bytes Avih(std::uint32_t usPerFrame, std::uint32_t frames, std::uint32_t width = 320,
            std::uint32_t height = 240) {
@@ -24,12 +25,12 @@ Bytes Avih(std::uint32_t usPerFrame, std::uint32_t frames, std::uint32_t width =
                              Bytes(16)));
 }
 Bytes VideoStrl(std::string_view fourcc, std::uint16_t bitCount) {
-    Bytes bih = Cat(LE32(40), LE32(320), LE32(240), LE16(1), LE16(bitCount), Text(fourcc), Bytes(20));
-    return List("strl", Cat(Chunk("strh", Cat(Text("vids"), Text(fourcc), Bytes(48))), Chunk("strf", bih)));
+    Bytes bih = Cat(LE32(40), LE32(320), LE32(240), LE16(1), LE16(bitCount), Str(fourcc), Bytes(20));
+    return List("strl", Cat(Chunk("strh", Cat(Str("vids"), Str(fourcc), Bytes(48))), Chunk("strf", bih)));
 }
 Bytes AudioStrl(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint32_t byteRate) {
     Bytes wfx = Cat(LE16(tag), LE16(channels), LE32(rate), LE32(byteRate), LE16(4), LE16(16));
-    return List("strl", Cat(Chunk("strh", Cat(Text("auds"), Bytes(52))), Chunk("strf", wfx)));
+    return List("strl", Cat(Chunk("strh", Cat(Str("auds"), Bytes(52))), Chunk("strf", wfx)));
 }
 struct IndexEntry {
     std::string_view id;
@@ -39,7 +40,7 @@ Bytes Idx1(const std::vector<IndexEntry>& entries) {
     Bytes data;
     std::uint32_t offset = 4;
     for (const IndexEntry& e : entries) {
-        Append(data, Cat(Text(e.id), LE32(e.flags), LE32(offset), LE32(e.length)));
+        Append(data, Cat(Str(e.id), LE32(e.flags), LE32(offset), LE32(e.length)));
         offset += 8 + e.length;
     }
     return Chunk("idx1", data);
@@ -51,7 +52,7 @@ Bytes Movi(const std::vector<IndexEntry>& entries) {
     return List("movi", content);
 }
 Bytes Riff(const Bytes& content) {
-    return Cat(Text("RIFF"), LE32(std::uint32_t(4 + content.size())), Text("AVI "), content);
+    return Cat(Str("RIFF"), LE32(std::uint32_t(4 + content.size())), Str("AVI "), content);
 }
 
 // A small AVI: 25 frames per second, 4 frames, one video and one audio stream, an INFO list, the
@@ -67,7 +68,7 @@ Bytes DefaultStreams() {
 Bytes Info(const Bytes& items) {
     return List("INFO", items);
 }
-Bytes SmallAvi(const Bytes& info = Info(Chunk("INAM", Text("Title"))), const Bytes& tail = {}) {
+Bytes SmallAvi(const Bytes& info = Info(Chunk("INAM", Str("Title"))), const Bytes& tail = {}) {
     return Riff(Cat(Header(DefaultStreams()), info, Movi(kFrames), Idx1(kFrames), tail));
 }
 
@@ -83,7 +84,7 @@ std::int32_t FourCC(std::string_view s) {
 }
 
 TEST(AviReader, ReadsAnFfmpegFileWithTwoAudioStreams) {
-    std::string file = FixturePath("ffmpeg-two-audio.avi");
+    std::string file = Fixture("ffmpeg-two-audio.avi");
     ASSERT_TRUE(Ffmpeg({"-f",        "lavfi",
                         "-i",        "testsrc=size=160x120:rate=25:duration=2",
                         "-f",        "lavfi",
@@ -144,7 +145,7 @@ TEST(AviReader, ReadsAnFfmpegFileWithTwoAudioStreams) {
 
 // GStreamer's muxer puts an OpenDML list after the stream lists and every JPEG frame is a key frame.
 TEST(AviReader, ReadsAGstreamerAvimuxFile) {
-    std::string file = FixturePath("avimux-mjpeg.avi");
+    std::string file = Fixture("avimux-mjpeg.avi");
     ASSERT_TRUE(RunTool({"gst-launch-1.0",
                          "-q",
                          "avimux",
@@ -192,8 +193,8 @@ TEST(AviReader, ChunkScanEdgeCases) {
     Bytes index = Idx1(kFrames);
     PutLE32(std::span(index), 4, 16 * 100);
     Bytes truncatedIndex = Riff(Cat(Header(DefaultStreams()), Movi(kFrames), index));
-    Bytes zeroMovie = Riff(Cat(Header(DefaultStreams()), Text("LIST"), LE32(0), Text("movi"),
-                               Info(Chunk("INAM", Text("Found after"))), Idx1(kFrames)));
+    Bytes zeroMovie = Riff(Cat(Header(DefaultStreams()), Str("LIST"), LE32(0), Str("movi"),
+                               Info(Chunk("INAM", Str("Found after"))), Idx1(kFrames)));
     std::string longUtf8;
     while (longUtf8.size() < 300)
         longUtf8 += "é";
@@ -208,29 +209,29 @@ TEST(AviReader, ChunkScanEdgeCases) {
     } cases[] = {
         {"index shorter than declared", truncatedIndex, &TMediaInfoRec::Title, "", 0, "BAD HEADER !!!"},
         {"DISP keeps its clipboard format's non-zero bytes",
-         SmallAvi(Info({}), Chunk("DISP", Cat(LE32(1), Text("Shown"), Bytes{0}))),
+         SmallAvi(Info({}), Chunk("DISP", Cat(LE32(1), Str("Shown"), Bytes{0}))),
          &TMediaInfoRec::DisplayName, "\x01Shown", 2, ""},
         {"identifiers in lower case",
-         SmallAvi(Info(Cat(Chunk("iart", Text("Lower")), Chunk("inam", Text("x"))))), &TMediaInfoRec::Artist,
+         SmallAvi(Info(Cat(Chunk("iart", Str("Lower")), Chunk("inam", Str("x"))))), &TMediaInfoRec::Artist,
          "Lower", 2, ""},
         {"INFO text past the end of the file",
-         Cat(SmallAvi(Info({})), ChunkSized("ICMT", 0xFFFF0000, Text("Tail"))), &TMediaInfoRec::Comment,
+         Cat(SmallAvi(Info({})), ChunkSized("ICMT", 0xFFFF0000, Str("Tail"))), &TMediaInfoRec::Comment,
          "Tail", 2, ""},
         {"JUNK size past the end hides what follows",
          Riff(Cat(Header(DefaultStreams()), ChunkSized("JUNK", 0xFFFFFFF0, {}),
-                  Info(Chunk("INAM", Text("Hidden"))))),
+                  Info(Chunk("INAM", Str("Hidden"))))),
          &TMediaInfoRec::Title, "", 0, ""},
         {"movie list of size 0", zeroMovie, &TMediaInfoRec::Title, "Found after", 2, ""},
-        {"Latin-1 text", SmallAvi(Info(Chunk("IGNR", Text("Caf\xE9")))), &TMediaInfoRec::Genre, "Café", 2,
+        {"Latin-1 text", SmallAvi(Info(Chunk("IGNR", Str("Caf\xE9")))), &TMediaInfoRec::Genre, "Café", 2,
          ""},
-        {"long UTF-8 text cut between characters", SmallAvi(Info(Chunk("ISBJ", Text(longUtf8)))),
+        {"long UTF-8 text cut between characters", SmallAvi(Info(Chunk("ISBJ", Str(longUtf8)))),
          &TMediaInfoRec::Subject, longUtf8.substr(0, 50), 2, ""},
-        {"text of 300 bytes", SmallAvi(Info(Chunk("ISRC", Text(std::string(300, 's'))))),
+        {"text of 300 bytes", SmallAvi(Info(Chunk("ISRC", Str(std::string(300, 's'))))),
          &TMediaInfoRec::Source, std::string(50, 's'), 2, ""},
-        {"tags outside an INFO list", SmallAvi(Info({}), Chunk("ILNG", Text("fr"))), &TMediaInfoRec::Language,
+        {"tags outside an INFO list", SmallAvi(Info({}), Chunk("ILNG", Str("fr"))), &TMediaInfoRec::Language,
          "fr", 2, ""},
         {"later item replaces earlier",
-         SmallAvi(Info(Cat(Chunk("ISFT", Text("a")), Chunk("ISFT", Text("b"))))), &TMediaInfoRec::Software,
+         SmallAvi(Info(Cat(Chunk("ISFT", Str("a")), Chunk("ISFT", Str("b"))))), &TMediaInfoRec::Software,
          "b", 2, ""},
     };
     for (const Case& c : cases) {
@@ -252,8 +253,8 @@ TEST(AviReader, HeaderWalkEdgeCases) {
         std::int32_t compression;
         double duration, frameRate;
     } cases[] = {
-        {"JUNK between stream lists ends the walk",
-         Header(Cat(VideoStrl("DIVX", 24), Chunk("JUNK", Bytes(10)), audio)), 1, FourCC("DIVX"), 0.16, 25},
+        {"JUNK between stream lists is passed",
+         Header(Cat(VideoStrl("DIVX", 24), Chunk("JUNK", Bytes(10)), audio)), 2, FourCC("DIVX"), 0.16, 25},
         {"strc chunks are passed", Header(Cat(VideoStrl("DIVX", 24), Chunk("strc", Bytes(6)), audio)), 2,
          FourCC("DIVX"), 0.16, 25},
         {"second video stream wins slot 0", Header(Cat(VideoStrl("DIVX", 24), VideoStrl("mjpg", 16), audio)),
@@ -262,7 +263,7 @@ TEST(AviReader, HeaderWalkEdgeCases) {
          FourCC("DIVX"), 0.16, 25},
         {"no frames", Header(VideoStrl("DIVX", 24), 0), 1, FourCC("DIVX"), 0, 25},
         {"no frame time", Header(VideoStrl("DIVX", 24), 4, 0), 1, FourCC("DIVX"), 0, 0},
-        {"stream list past the end", Cat(Header({}), Text("LIST"), LE32(0x7FFFFFFF), Text("strl")), 1, 0,
+        {"stream list past the end", Cat(Header({}), Str("LIST"), LE32(0x7FFFFFFF), Str("strl")), 1, 0,
          0.16, 25},
     };
     for (const Case& c : cases) {
@@ -285,6 +286,51 @@ TEST(AviReader, HeaderWalkEdgeCases) {
     }
 }
 
+// Texts that spell chunk names are data: the walk passes every chunk by its size.
+// Fixture: ffmpeg -f lavfi -i testsrc=size=160x120:rate=25:duration=2 -c:v mpeg4 -g 10
+//   -metadata title="My Movie" -metadata comment=Junk -metadata artist="Display case"
+//   -metadata genre="idx1 LIST" -metadata copyright=Cop names.avi
+TEST(AviReader, TextsThatSpellChunkNamesAreNotChunks) {
+    const std::string file = Fixture("ffmpeg-chunk-names.avi");
+    ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=2", "-c:v", "mpeg4", "-g",
+                        "10", "-metadata", "title=My Movie", "-metadata", "comment=Junk", "-metadata",
+                        "artist=Display case", "-metadata", "genre=idx1 LIST", "-metadata", "copyright=Cop",
+                        file}));
+    TMediaInfoRec rec;
+    ASSERT_TRUE(ReadAviInfo(file, rec, false));
+    EXPECT_EQ(rec.Title, "My Movie");
+    EXPECT_EQ(rec.Comment, "Junk");
+    EXPECT_EQ(rec.Artist, "Display case");
+    EXPECT_EQ(rec.Genre, "idx1 LIST");
+    EXPECT_EQ(rec.Copyright, "Cop");
+    EXPECT_EQ(rec.Streams[0].KeyFrames, 5);
+    EXPECT_GT(rec.Streams[0].VBitRate, 0);
+
+    // The same texts in every letter case, by hand, with the index behind them.
+    const Bytes bytes = SmallAvi(Info(Cat(Chunk("INAM", Str("MOVIE movie")), Chunk("ICMT", Str("jUnK")),
+                                          Chunk("IART", Str("DISPlay")), Chunk("IGNR", Str("IDX1")))));
+    rec = ReadBytes("names.avi", bytes);
+    EXPECT_EQ(rec.Title, "MOVIE movie");
+    EXPECT_EQ(rec.Genre, "IDX1");
+    EXPECT_EQ(rec.Streams[0].KeyFrames, 2);
+}
+
+// An OpenDML file's main header counts the frames of its first RIFF form; the OpenDML header
+// counts them all. By hand: 10 frames in the first form, 25 in all, at 25 frames a second.
+TEST(AviReader, OpenDmlLengthCoversEveryRiffForm) {
+    const Bytes odml = List("odml", Chunk("dmlh", Cat(LE32(25), Bytes(244))));
+    const Bytes first = Riff(Cat(List("hdrl", Cat(Avih(40000, 10), DefaultStreams(), odml)), Movi(kFrames),
+                                 Idx1(kFrames)));
+    const Bytes avix = Cat(Str("RIFF"), LE32(4 + 12 + 300000), Str("AVIX"), Str("LIST"), LE32(4 + 300000),
+                           Str("movi"), Bytes(300000, 0x22));
+    const Bytes bytes = Cat(first, avix);
+    TMediaInfoRec rec = ReadBytes("odml.avi", bytes);
+    EXPECT_DOUBLE_EQ(rec.Streams[0].Duration, 1.0);
+    // The whole file's rate less the audio's, over the whole length.
+    EXPECT_EQ(rec.Streams[0].BitRate, RoundToInt32(bytes.size() * 8.0 / 1.0 / 1000.0 - 128));
+    EXPECT_EQ(rec.Streams[0].KeyFrames, 2);
+}
+
 TEST(AviReader, FilesThatAreNoAviLeaveTheRecordUntouched) {
     Bytes truncatedMainHeader = Riff(Header({}));
     truncatedMainHeader.resize(60);
@@ -294,7 +340,7 @@ TEST(AviReader, FilesThatAreNoAviLeaveTheRecordUntouched) {
     } cases[] = {
         {"empty", {}},
         {"not RIFF", Bytes(400, 'R')},
-        {"RIFF WAVE", Cat(Text("RIFF"), LE32(100), Text("WAVE"), Bytes(100))},
+        {"RIFF WAVE", Cat(Str("RIFF"), LE32(100), Str("WAVE"), Bytes(100))},
         {"no header list", Riff(Movi(kFrames))},
         {"header list without avih", Riff(List("hdrl", VideoStrl("DIVX", 24)))},
         {"truncated main header", truncatedMainHeader},
@@ -313,7 +359,7 @@ TEST(AviReader, ChunkScanLimits) {
     // More known identifiers than the list holds: the scan stops at a full list.
     Bytes items;
     for (int i = 0; i < 60; ++i)
-        Append(items, Chunk("IART", Text("a" + std::to_string(i))));
+        Append(items, Chunk("IART", Str("a" + std::to_string(i))));
     MediaFile file;
     ASSERT_TRUE(file.Open(WriteBytes("many.avi", SmallAvi(Info(items)))));
     TTagList list;

@@ -15,6 +15,7 @@
 #include "config/PluginSettPath.h"
 #include "mediainfo/AVITag.h"
 #include "platform/Bytes.h"
+#include "platform/FileSys.h"
 #include "platform/IniFile.h"
 
 namespace qv::test {
@@ -124,6 +125,10 @@ TEST(AVITagRead, FindsItemsWhereverTheyStandAndReportsDamage) {
          Riff("AVI ", {Hdrl({Chunk("strd", Bytes{})}), Chunk("INAM", "kept"), Movi()}),
          itBadStructure,
          {{"INAM", "kept"}}},
+        {"filler past the end of the file",
+         Riff("AVI ", {Hdrl({}), Chunk("INAM", "kept"), Cat({Bytes{'J', 'U', 'N', 'K', 0x00, 0x10, 0, 0}, Filled(16, 0)})}),
+         itBadStructure,
+         {{"INAM", "kept"}}},
         {"not RIFF", Cat({Bytes{'R', 'I', 'F', 'X', 4, 0, 0, 0}, Bytes{'A', 'V', 'I', ' '}}), itNotRiff, {}},
         {"another form", Riff("WAVE", {Chunk("fmt ", Filled(16, 0))}), itNotAvi, {}},
         {"RIFF size past the end", riffTooBig, itRiffSizeTooBig, {}},
@@ -168,6 +173,25 @@ TEST(AVITagWrite, ItemsAreZeroTerminatedAndPaddedToEvenSizes) {
     EXPECT_EQ(back.items[15], "ab");
     EXPECT_EQ(back.items[12], std::string(131071, 'k'));
     EXPECT_TRUE(ParseAvi(path).valid);
+}
+
+// A RIFF size that ends inside a chunk is stale (a muxer that never came back to it): the reader,
+// like the writer, then takes the form to end with the file and finds the items behind the index.
+TEST(AVITagRead, TakesARiffSizeThatEndsInsideAChunkAsWrong) {
+    const std::string path = TempDir() + "/stale.avi";
+    Bytes avi = MakeAvi({.afterIndex = {List("INFO", {Chunk("INAM", "Behind")})}});
+    WriteFile(path, avi);
+    const AviShape shape = ParseAvi(path);
+    ASSERT_TRUE(shape.valid) << shape.problem;
+    // Inside the main header (at 24, behind the header list's start) and inside the movie list.
+    for (const std::uint64_t riffEnd : {std::uint64_t{40}, shape.moviPos + 16}) {
+        SCOPED_TRACE(riffEnd);
+        PutLE32(avi, 4, static_cast<std::uint32_t>(riffEnd - 8));
+        WriteFile(path, avi);
+        TINFO_tags tags;
+        EXPECT_EQ(ReadAviInfoTags(path, tags), itOk);
+        EXPECT_EQ(tags.items[0], "Behind");
+    }
 }
 
 struct PlaceCase {
@@ -242,6 +266,21 @@ TEST(AVITagWrite, PlacesTheInfoListWithoutEverMovingTheMovieList) {
         SparseCopy(path, orig);
         WriteAndCheck(path, orig, again);
     }
+}
+
+// A chunk behind the index that claims more than the file holds is kept as it is; its size takes
+// in whatever follows it, so an INFO list written behind it would be lost to every reader.
+TEST(AVITagWrite, PutsTheInfoListInFrontOfDamagedBytesBehindTheIndex) {
+    const std::string path = TempDir() + "/d.avi";
+    const Bytes damaged = Cat({Bytes{'t', 'a', 'i', 'l', 0xE8, 0x03, 0, 0}, Filled(10, 7)});
+    WriteFile(path, MakeAvi({.afterIndex = {damaged}}));
+    ASSERT_EQ(WriteAviInfoTags(path, Tags({{"INAM", "Hello"}})), itOk);
+    TINFO_tags back;
+    EXPECT_EQ(ReadAviInfoTags(path, back), itBadStructure);
+    EXPECT_EQ(back.items[0], "Hello");
+    const std::string after = ReadWholeFile(path).value_or("");
+    ASSERT_GE(after.size(), damaged.size());
+    EXPECT_EQ(after.substr(after.size() - damaged.size()), std::string(damaged.begin(), damaged.end()));
 }
 
 // Bytes too few for a chunk header at the end of a list are dropped by the rewrite; when they are

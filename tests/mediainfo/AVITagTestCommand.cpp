@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "AVITagTestSupport.h"
 #include "mediainfo/AVITag.h"
@@ -63,6 +66,57 @@ TEST(AVITagCommand, FailuresPrintTheResultTextAndExitNonZero) {
     EXPECT_NE(err.find("File does not match RIFF format"), std::string::npos);
     EXPECT_EQ(RunCmd({"--avi-tags", dir + "/missing.avi"}, nullptr, &err), 1);
     EXPECT_NE(err.find("Error while opening file occurs"), std::string::npos);
+}
+
+// Runs the command in child processes started at the same moment (each bounded by an alarm);
+// returns their exit statuses (-1: the child did not end by itself).
+std::vector<int> RunTogether(const std::vector<std::vector<std::string>>& commands) {
+    int gate[2];
+    if (::pipe(gate) != 0) return {};
+    std::vector<pid_t> pids;
+    for (const auto& args : commands) {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::alarm(20);
+            ::close(gate[1]);
+            char c;
+            (void)::read(gate[0], &c, 1); // released when the parent closes its end
+            ::_exit(RunCmd(args));
+        }
+        pids.push_back(pid);
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);
+    std::vector<int> statuses;
+    for (pid_t pid : pids) {
+        int st = 0;
+        ::waitpid(pid, &st, 0);
+        statuses.push_back(WIFEXITED(st) ? WEXITSTATUS(st) : -1);
+    }
+    return statuses;
+}
+
+TEST(AVITagCommand, RunsAtTheSameMomentKeepEveryChange) {
+    const std::string dir = TempDir();
+    const std::string path = dir + "/both.avi";
+    WriteFile(path, MakeAvi({.beforeMovi = {Chunk("JUNK", Filled(400, 0))}}));
+    for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(round);
+        const std::string a = "a" + std::to_string(round), b = "b" + std::to_string(round);
+        EXPECT_EQ(RunTogether({{"--set-avi-tag", "INAM=" + a, path}, {"--set-avi-tag", "IART=" + b, path}}),
+                  (std::vector<int>{0, 0}));
+        TINFO_tags tags;
+        ASSERT_EQ(ReadAviInfoTags(path, tags), itOk);
+        EXPECT_EQ(tags.items[0], a);
+        EXPECT_EQ(tags.items[2], b);
+    }
+}
+
+TEST(AVITagCommand, AFifoIsRefusedAtOnce) {
+    const std::string dir = TempDir();
+    const std::string fifo = dir + "/pipe.avi";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(RunTogether({{"--avi-tags", fifo}, {"--set-avi-tag", "INAM=x", fifo}}), (std::vector<int>{1, 1}));
 }
 
 } // namespace

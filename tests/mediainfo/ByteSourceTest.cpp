@@ -12,7 +12,7 @@
 #include "mediainfo/WMAfile.h"
 
 using namespace qv;
-using namespace qvtest;
+using namespace qv::test;
 
 namespace {
 
@@ -29,10 +29,6 @@ bool AviBytes(MediaBytes b, TMediaInfoRec& r) {
     return ReadAviInfo(b, r, false);
 }
 
-Bytes Slurp(const std::string& path) {
-    const std::string s = qv::ReadWholeFile(path).value_or("");
-    return Bytes(s.begin(), s.end());
-}
 
 } // namespace
 
@@ -50,7 +46,7 @@ TEST(ByteSource, EveryReaderReadsBytesAsItReadsTheFile) {
         SCOPED_TRACE(c.fixture);
         TMediaInfoRec fromFile, fromBytes;
         ASSERT_TRUE(c.fromFile(Fixture(c.fixture), fromFile));
-        const Bytes bytes = Slurp(Fixture(c.fixture));
+        const Bytes bytes = FileBytes(Fixture(c.fixture));
         ASSERT_FALSE(bytes.empty());
         ASSERT_TRUE(c.fromBytes(bytes, fromBytes));
         EXPECT_TRUE(fromBytes.FileName.empty());
@@ -60,7 +56,7 @@ TEST(ByteSource, EveryReaderReadsBytesAsItReadsTheFile) {
 }
 
 TEST(ByteSource, TagReadersAndTheInfoTagReaderTakeBytes) {
-    const Bytes mp3 = Slurp(Fixture("ffmpeg-id3v24-utf8.mp3"));
+    const Bytes mp3 = FileBytes(Fixture("ffmpeg-id3v24-utf8.mp3"));
     TID3v2 v2;
     ASSERT_TRUE(v2.Read(MediaBytes(mp3)));
     EXPECT_EQ(v2.Artist(), "Björk");
@@ -70,7 +66,7 @@ TEST(ByteSource, TagReadersAndTheInfoTagReaderTakeBytes) {
 
     TINFO_tags fromFile, fromBytes;
     ASSERT_EQ(ReadAviInfoTags(Fixture("ffmpeg-mpeg4.avi"), fromFile), itOk);
-    ASSERT_EQ(ReadAviInfoTags(MediaBytes(Slurp(Fixture("ffmpeg-mpeg4.avi"))), fromBytes), itOk);
+    ASSERT_EQ(ReadAviInfoTags(MediaBytes(FileBytes(Fixture("ffmpeg-mpeg4.avi"))), fromBytes), itOk);
     EXPECT_EQ(fromBytes.items, fromFile.items);
     EXPECT_EQ(fromBytes.items[0], "Avi Title");
     EXPECT_EQ(ReadAviInfoTags(MediaBytes(), fromBytes), itReadError);

@@ -8,7 +8,7 @@
 #include "mediainfo/VX_MediaInfo.h"
 
 using namespace qv;
-using namespace qvtest;
+using namespace qv::test;
 
 namespace {
 
@@ -101,7 +101,8 @@ TEST_F(Collector, WaveFilesWalkTheirChunks) {
     } cases[] = {
         {"wav-canonical.wav", 1, 2, 44100, 16, 1411, 3.0},
         {"wav-list-chunk.wav", 1, 2, 44100, 16, 1411, 3.0},
-        {"wav-extensible.wav", 0xFFFE, 6, 48000, 24, 6912, 2.0},
+        // WAVE_FORMAT_EXTENSIBLE shows its sub-format: PCM.
+        {"wav-extensible.wav", 1, 6, 48000, 24, 6912, 2.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -110,7 +111,7 @@ TEST_F(Collector, WaveFilesWalkTheirChunks) {
         ASSERT_TRUE(CollectMediaInfo(rec, Fixture(c.file), false));
         const TStreamInfo& s = rec.Streams[0];
         EXPECT_EQ(rec.StreamCount, 1);
-        EXPECT_EQ(rec.Title, "") << "the record is cleared first";
+        EXPECT_NE(rec.Title, "stale") << "the record is cleared first";
         EXPECT_EQ(rec.FileSize, static_cast<std::int32_t>(std::filesystem::file_size(Fixture(c.file))));
         EXPECT_EQ(s.Kind, skAudio);
         EXPECT_EQ(s.Compression, c.tag);
@@ -120,6 +121,41 @@ TEST_F(Collector, WaveFilesWalkTheirChunks) {
         EXPECT_EQ(s.BitRate, c.bitRate);
         EXPECT_NEAR(s.Duration, c.duration, 1e-6);
     }
+}
+
+// ffmpeg -metadata title=... writes a LIST INFO chunk in front of the data; other writers put it
+// behind the data (by hand here).
+TEST_F(Collector, WaveInfoItemsFillTheTagSlots) {
+    TMediaInfoRec rec;
+    ASSERT_TRUE(CollectMediaInfo(rec, Fixture("wav-tagged.wav"), false));
+    EXPECT_EQ(rec.Title, "Wav Title");
+    EXPECT_EQ(rec.Artist, "Wav Artist");
+    EXPECT_EQ(rec.Comment, "Wav comment");
+    EXPECT_EQ(rec.Software.rfind("Lavf", 0), 0u) << rec.Software;
+    EXPECT_NEAR(rec.Streams[0].Duration, 3.0, 1e-6);
+
+    Bytes b = Str("RIFF");
+    b.insert(b.end(), {0, 0, 0, 0});
+    Append(b, "WAVEfmt ");
+    b.insert(b.end(), {16, 0, 0, 0, 1, 0, 1, 0, 0x40, 0x1F, 0, 0, 0x80, 0x3E, 0, 0, 2, 0, 16, 0});
+    Append(b, "data");
+    b.insert(b.end(), {0x80, 0x3E, 0, 0});
+    b.resize(b.size() + 16000, 0);
+    Append(b, "LIST");
+    b.insert(b.end(), {4 + 8 + 6 + 8 + 5 + 1, 0, 0, 0});
+    Append(b, "INFOINAM");
+    b.insert(b.end(), {6, 0, 0, 0});
+    Append(b, "Behind");
+    Append(b, "IGNR");
+    b.insert(b.end(), {5, 0, 0, 0});
+    Append(b, "Caf\xE9");
+    b.push_back(0);
+    b.push_back(0);
+    rec = TMediaInfoRec();
+    ASSERT_TRUE(CollectMediaInfo(rec, dir.write("behind.wav", b), false));
+    EXPECT_EQ(rec.Title, "Behind");
+    EXPECT_EQ(rec.Genre, "Café");
+    EXPECT_DOUBLE_EQ(rec.Streams[0].Duration, 1.0);
 }
 
 TEST_F(Collector, WaveEdgeCases) {
@@ -177,7 +213,7 @@ TEST_F(Collector, DispatchByExtension) {
         bool detector;
         const char* typeText;
     } cases[] = {
-        {mp3, false, "LAME 3.10"},                         // upper-case extension, MPEG reader
+        {mp3, false, "LAME 3.100"},                         // upper-case extension, MPEG reader
         {mp2, true, "Audio"},                              // .MP2 is left to the detector
         {fakeMp3, true, "Audio"},                          // the MPEG reader rejects it: detector, no tags
         {dir.write("x.ogg", Bytes(10, 1)), true, "Audio"}, // the Ogg reader rejects it

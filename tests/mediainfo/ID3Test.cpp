@@ -7,7 +7,7 @@
 #include "mediainfo/ID3v2.h"
 
 using namespace qv;
-using namespace qvtest;
+using namespace qv::test;
 
 namespace {
 
@@ -58,6 +58,12 @@ Bytes Utf16(std::u16string_view s, bool bigEndian, bool bom) {
     for (char16_t c : s)
         put(c);
     return b;
+}
+
+Bytes FrameBytesData(const Bytes& utf16) {
+    Bytes d{1};
+    Append(d, utf16);
+    return d;
 }
 
 TID3v2 ReadV2(const Bytes& tag) {
@@ -285,7 +291,13 @@ TEST(ID3v2, DerivedValues) {
         {text("TCON", "Rock") + text("TDRC", "2004-05-06") + text("TRCK", "12"), "Rock", "2004", 12},
         {text("TCON", "(17)(13)Pop") + text("TYER", "1990") + text("TDRC", "2004") + text("TRCK", "x/3"),
          "Pop", "1990", 0},
-        {text("TCON", "(17)"), "", "", 0},
+        // A genre written as its ID3v1 number shows the genre's name.
+        {text("TCON", "(17)"), "Rock", "", 0},
+        {text("TCON", "17"), "Rock", "", 0},
+        {text("TCON", "(17)Rock music"), "Rock music", "", 0},
+        {text("TCON", "(RX)"), "Remix", "", 0},
+        {text("TCON", "(200)"), "", "", 0},
+        {text("TCON", "1999"), "1999", "", 0},
     };
     for (const auto& c : cases) {
         const TID3v2 v2 = ReadV2(ID3v2Tag(3, c.frames));
@@ -311,6 +323,53 @@ TEST(ID3v2, CommentsAndLinks) {
     const TID3v2 v2 = ReadV2(ID3v2Tag(3, FrameBytes("COMM", comm, false) + FrameBytes("WXXX", wxxx, false)));
     EXPECT_EQ(v2.Comment(), "Ünïcode comment");
     EXPECT_EQ(v2.Link(), "http://x.org/");
+}
+
+// iTunes writes its gapless and volume data as described comments around the real one.
+TEST(ID3v2, TheCommentWithoutADescriptionWins) {
+    auto comm = [](std::string_view description, std::string_view text) {
+        Bytes d{0};
+        Append(d, "eng");
+        Append(d, description);
+        d.push_back(0);
+        Append(d, text);
+        return FrameBytes("COMM", d, false);
+    };
+    const struct {
+        Bytes frames;
+        const char* comment;
+    } cases[] = {
+        {comm("iTunNORM", " 0000031C") + comm("", "The comment") + comm("iTunSMPB", " 00000000 00000210"),
+         "The comment"},
+        {comm("iTunSMPB", " 00000000") + comm("Notes", "Described"), "Described"},
+        {comm("iTunSMPB", " 00000000"), ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadV2(ID3v2Tag(3, c.frames)).Comment(), c.comment);
+}
+
+// Unsynchronisation of a 2.3 tag covers frame headers and data alike: the frame sizes count the
+// bytes after it is undone. By hand: UTF-16 texts (whose byte-order mark holds 0xFF) and an
+// ID3v1 genre, with a zero after every 0xFF and the tag's flag set.
+TEST(ID3v2, TagLevelUnsynchronisationIsUndoneBeforeTheFrames) {
+    auto utf16 = [](std::u16string_view s) { return FrameBytesData(Utf16(s, false, true)); };
+    const Bytes frames = FrameBytes("TIT2", utf16(u"Ÿes ÿ"), false) + FrameBytes("TPE1", utf16(u"Björk"), false) +
+                         FrameBytes("TALB", TextData(0, Str("Album")), false) +
+                         FrameBytes("TCON", TextData(0, Str("(8)")), false);
+    Bytes unsynced;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        unsynced.push_back(frames[i]);
+        if (frames[i] == 0xFF && (i + 1 == frames.size() || frames[i + 1] == 0 || frames[i + 1] >= 0xE0))
+            unsynced.push_back(0);
+    }
+    ASSERT_GT(unsynced.size(), frames.size());
+    Bytes tag = ID3v2Tag(3, unsynced);
+    tag[5] = 0x80;
+    const TID3v2 v2 = ReadV2(tag);
+    EXPECT_EQ(v2.Title(), "Ÿes ÿ");
+    EXPECT_EQ(v2.Artist(), "Björk");
+    EXPECT_EQ(v2.Album(), "Album");
+    EXPECT_EQ(v2.Genre(), "Jazz");
 }
 
 TEST(ID3v2, FrameWalkRules) {

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "mediainfo/MPEGPSTime.h"
@@ -138,6 +141,24 @@ TEST(MPEGPSTime, FileLengthIsLastStampMinusFirst) {
     }
     std::int64_t ns = 0;
     EXPECT_FALSE(ProgramStreamLengthNs(std::string(QV_TEST_BINARY_DIR) + "/no-such-file.mpg", ns));
+
+    // The same bytes in memory give the same length.
+    ASSERT_TRUE(ProgramStreamLengthNs(MediaBytes(cases[0].bytes), ns));
+    EXPECT_EQ(ns / 1000000, 10000);
+
+    // A FIFO is refused at once rather than waited on (the check runs in a child bounded by an alarm).
+    const std::string fifo = std::string(QV_TEST_BINARY_DIR) + "/mpegps-" + std::to_string(::getpid()) + ".fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::alarm(5);
+        std::int64_t v = 0;
+        ::_exit(ProgramStreamLengthNs(fifo, v) ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::unlink(fifo.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 } // namespace

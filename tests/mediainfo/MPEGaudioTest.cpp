@@ -1,13 +1,14 @@
 // The MPEG audio reader on files made by lame and ffmpeg, and on hand-made frame sequences for
 // the edge cases of the frame search and the VBR headers.
 #include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "TestMedia.h"
 #include "mediainfo/MPEGaudio.h"
 
 using namespace qv;
-using namespace qvtest;
+using namespace qv::test;
 
 namespace {
 
@@ -47,9 +48,9 @@ Bytes XingHeader(std::uint32_t frames, std::uint32_t bytes, std::string_view ven
 
 TEST(MPEGaudio, FilesFromRealEncoders) {
     const EncodedCase cases[] = {
-        {"lame-cbr-id3.mp3", 85, 44100, 2, 1, 128, false, 3.030, "LAME 3.10"},
-        {"lame-vbr-xing.mp3", 85, 44100, 2, 1, 53, true, 3.030, "LAME 3.10"},
-        {"lame-mpeg2-mono.mp3", 85, 22050, 1, 3, 32, false, 3.056, "LAME 3.10"},
+        {"lame-cbr-id3.mp3", 85, 44100, 2, 1, 128, false, 3.030, "LAME 3.100"},
+        {"lame-vbr-xing.mp3", 85, 44100, 2, 1, 53, true, 3.030, "LAME 3.100"},
+        {"lame-mpeg2-mono.mp3", 85, 22050, 1, 3, 32, false, 3.056, "LAME 3.100"},
         // ffmpeg's lame leaves "LAME" followed by padding last in the block: the bare name.
         {"ffmpeg-id3v24-utf8.mp3", 85, 44100, 2, 0, 96, false, 3.030, "LAME"},
         {"ffmpeg-layer2.mp3", 80, 44100, 2, 0, 192, false, 3.004, "QDesign"},
@@ -217,6 +218,86 @@ TEST(MPEGaudio, VbrHeaders) {
     }
 }
 
+// lame -V 2 -t writes no Xing header: the frames' rates differ and are counted (116 frames of
+// 1152 samples, where every peer reader estimates 3.66 s from the first frame's rate).
+TEST(MPEGaudio, VariableRateWithoutHeaderIsCountedUnlessFast) {
+    TMediaInfoRec rec;
+    ASSERT_TRUE(ReadMpegInfo(Fixture("lame-vbr-no-header.mp3"), rec));
+    EXPECT_NEAR(rec.Streams[0].Duration, 116 * 1152 / 44100.0, 1e-9);
+    EXPECT_EQ(rec.Streams[0].VBitRate, 1);
+    const std::int64_t size = static_cast<std::int64_t>(std::filesystem::file_size(Fixture("lame-vbr-no-header.mp3")));
+    EXPECT_NEAR(rec.Streams[0].BitRate, size * 8 / (116 * 1152 / 44100.0) / 1000, 1.5);
+
+    TMediaInfoRec fast;
+    ASSERT_TRUE(ReadMpegInfo(Fixture("lame-vbr-no-header.mp3"), fast, true));
+    EXPECT_EQ(fast.Streams[0].VBitRate, 1);
+    EXPECT_GT(std::abs(fast.Streams[0].Duration - rec.Streams[0].Duration), 0.1) << "fast mode does not count";
+
+    // By hand: frames of 128 and 192 kbit/s with damage (junk, a false sync) in the middle; the
+    // count passes the damage and finds every frame.
+    Bytes varied = MpegFrames(kMp3Header, 417, 10) + MpegFrames(0xFFFBB044, 626, 10);
+    Append(varied, Bytes(500, 0x55));
+    Append(varied, Bytes{0xFF, 0xFB, 0x90, 0x44});
+    Append(varied, Bytes(500, 0x55));
+    Append(varied, MpegFrames(kMp3Header, 417, 10) + MpegFrames(0xFFFBB044, 626, 10));
+    TempDir dir;
+    TMPEGaudio counted;
+    ASSERT_TRUE(counted.Read(dir.write("damaged.mp3", varied)));
+    EXPECT_TRUE(counted.VariableWithoutHeader());
+    EXPECT_EQ(counted.CountedFrames(), 40u);
+
+    // Constant-rate files are not walked.
+    TMPEGaudio cbr;
+    ASSERT_TRUE(cbr.Read(Fixture("lame-cbr-id3.mp3")));
+    EXPECT_FALSE(cbr.IsVariable());
+    EXPECT_EQ(cbr.CountedFrames(), 0u);
+}
+
+// An APEv2 tag (header, one item, footer) in front of the ID3v1 tag is not audio.
+TEST(MPEGaudio, ApeTagBytesAreNoAudio) {
+    Bytes ape;
+    auto apeHeader = [&](bool header) {
+        Append(ape, "APETAGEX");
+        for (std::uint32_t v : {2000u, 32u + 19u, 1u, header ? 0xA0000000u : 0x80000000u})
+            for (int k = 0; k < 4; ++k)
+                ape.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
+        ape.resize(ape.size() + 8, 0);
+    };
+    apeHeader(true);
+    for (std::uint8_t b : {5, 0, 0, 0, 0, 0, 0, 0})
+        ape.push_back(b);
+    Append(ape, "Title");
+    ape.push_back(0);
+    Append(ape, "Apple");
+    apeHeader(false);
+    Bytes tag = Str("TAG");
+    tag.resize(128, 0);
+    const Bytes audio = MpegFrames(kMp3Header, kMp3FrameLength, 100);
+    TempDir dir;
+    TMPEGaudio plain, tagged;
+    ASSERT_TRUE(plain.Read(dir.write("plain.mp3", audio + tag)));
+    ASSERT_TRUE(tagged.Read(dir.write("ape.mp3", audio + ape + tag)));
+    EXPECT_EQ(tagged.ApeTagSize(), static_cast<std::int64_t>(ape.size()));
+    EXPECT_EQ(tagged.AudioEnd(), static_cast<std::int64_t>(audio.size()));
+    EXPECT_DOUBLE_EQ(tagged.DurationSeconds(), plain.DurationSeconds());
+}
+
+// A file that is no MPEG audio is not read to its end: the search stops a mebibyte behind the tag.
+TEST(MPEGaudio, FrameSearchIsBounded) {
+    TempDir dir;
+    for (const auto& [junk, found] : {std::pair{std::size_t(100000), true}, {std::size_t(3) << 20, false}}) {
+        SCOPED_TRACE(junk);
+        Bytes b(junk, 0x55);
+        Append(b, MpegFrames(kMp3Header, kMp3FrameLength, 20));
+        MediaFile file;
+        ASSERT_TRUE(file.Open(dir.write("junk.mp3", b)));
+        TMPEGaudio m;
+        ASSERT_TRUE(m.Read(file));
+        EXPECT_EQ(m.Frame().Found, found);
+        EXPECT_LT(file.SystemReads(), 100u);
+    }
+}
+
 TEST(MPEGaudio, EncoderVendorTextBeforeTheID3v1Tag) {
     // No vendor text near the first frame: the block that ends where the ID3v1 tag begins is
     // searched, and a Lyrics3 block in front of the tag is part of it.
@@ -301,5 +382,18 @@ TEST(MPEGaudio, VbrHeaderOffsetDependsOnVersionAndMode) {
         ASSERT_TRUE(m.VBR().Found);
         EXPECT_EQ(m.VBR().Frames, 500u);
         EXPECT_NEAR(m.DurationSeconds(), 500 * c.secondsPerFrame, 1e-9);
+
+        // A VBRI header stands 32 bytes after the frame header whatever the version and mode.
+        Bytes f = MpegFrames(c.header, c.length, 60);
+        Bytes vbri = Str("VBRI");
+        vbri.insert(vbri.end(), {0, 1, 0, 0, 0, 80});
+        AppendBE32(vbri, 700 * 100);
+        AppendBE32(vbri, 700);
+        std::copy(vbri.begin(), vbri.end(), f.begin() + 36);
+        TMPEGaudio v;
+        ASSERT_TRUE(v.Read(dir.write("vbri.mp3", f)));
+        ASSERT_TRUE(v.VBR().Found);
+        EXPECT_EQ(v.VBR().ID, "VBRI");
+        EXPECT_NEAR(v.DurationSeconds(), 700 * c.secondsPerFrame, 1e-9);
     }
 }

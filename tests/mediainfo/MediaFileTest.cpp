@@ -11,7 +11,7 @@
 #include "mediainfo/MediaFile.h"
 
 using namespace qv;
-using namespace qvtest;
+using namespace qv::test;
 
 namespace {
 

@@ -9,7 +9,7 @@ using namespace qv;
 
 namespace {
 
-std::vector<std::uint8_t> Text(std::string_view s, std::size_t capacity) {
+std::vector<std::uint8_t> Str(std::string_view s, std::size_t capacity) {
     std::vector<std::uint8_t> b(capacity + 1, 0);
     b[0] = static_cast<std::uint8_t>(s.size());
     std::memcpy(b.data() + 1, s.data(), s.size());
@@ -65,16 +65,16 @@ TEST(MediaInfoRec, EveryFieldLiesAtItsOffsetWithItsSize) {
         std::vector<std::uint8_t> bytes;
     };
     std::vector<Field> fields = {
-        {"FileName", 0, Text("/music/a.mp3", 255)},
+        {"FileName", 0, Str("/music/a.mp3", 255)},
         {"FileSize", 256, LE(0xFFFFFFFEu, 4)},
         {"StreamCount", 260, LE(4, 4)},
     };
     for (int i = 0; i < 11; ++i)
-        fields.push_back({tags[i], 264 + 51u * i, Text(tags[i], 50)});
+        fields.push_back({tags[i], 264 + 51u * i, Str(tags[i], 50)});
     for (std::size_t i = 0; i < 4; ++i) {
         const std::size_t o = 825 + 166 * i;
         fields.push_back({"Kind", o, LE(i + 1, 1)});
-        fields.push_back({"TypeText", o + 1, Text("type" + std::to_string(i), 100)});
+        fields.push_back({"TypeText", o + 1, Str("type" + std::to_string(i), 100)});
         fields.push_back({"Duration", o + 102, Dbl(1.5 + i)});
         fields.push_back({"Compression", o + 110, LE(0x11223344 + i, 4)});
         fields.push_back({"SampleRate", o + 114, LE(44100 + i, 4)});

@@ -1,6 +1,6 @@
 #include "mediainfo/OggVorbis.h"
 
-#include "ReaderFixtures.h"
+#include "TestMedia.h"
 
 namespace qv {
 namespace {
@@ -11,18 +11,18 @@ using namespace qv::test;
 Bytes OggPage(std::uint64_t granule, const Bytes& packet, std::uint32_t sequence) {
     Bytes lacing(packet.size() / 255, 255);
     lacing.push_back(static_cast<std::uint8_t>(packet.size() % 255));
-    return Cat(Text("OggS"), Bytes{0, 0}, LE64(granule), LE32(0x1234), LE32(sequence), LE32(0),
+    return Cat(Str("OggS"), Bytes{0, 0}, LE64(granule), LE32(0x1234), LE32(sequence), LE32(0),
                Bytes{static_cast<std::uint8_t>(lacing.size())}, lacing, packet);
 }
 Bytes Ident(std::uint8_t channels, std::uint32_t rate, std::uint32_t nominal) {
-    return Cat(Bytes{1}, Text("vorbis"), LE32(0), Bytes{channels}, LE32(rate), LE32(0), LE32(nominal),
+    return Cat(Bytes{1}, Str("vorbis"), LE32(0), Bytes{channels}, LE32(rate), LE32(0), LE32(nominal),
                LE32(0), Bytes{0xB8, 1});
 }
 Bytes Comments(std::string_view vendor, const std::vector<std::string>& fields) {
-    Bytes out = Cat(Bytes{3}, Text("vorbis"), LE32(std::uint32_t(vendor.size())), Text(vendor),
+    Bytes out = Cat(Bytes{3}, Str("vorbis"), LE32(std::uint32_t(vendor.size())), Str(vendor),
                     LE32(std::uint32_t(fields.size())));
     for (const std::string& f : fields)
-        Append(out, Cat(LE32(std::uint32_t(f.size())), Text(f)));
+        Append(out, Cat(LE32(std::uint32_t(f.size())), Str(f)));
     out.push_back(1);
     return out;
 }
@@ -43,7 +43,7 @@ Bytes OggFile(const Stream& s) {
 }
 
 TEST(OggReader, ReadsAnOggencFile) {
-    std::string wav = FixturePath("ogg-source.wav"), file = FixturePath("oggenc-tags.ogg");
+    std::string wav = Fixture("ogg-source.wav"), file = Fixture("oggenc-tags.ogg");
     ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "sine=frequency=440:duration=3", "-ac", "2", wav}));
     ASSERT_TRUE(RunTool({"oggenc", "-Q", "-t", "Tïtle", "-a", "Artist", "-l", "Album", "-N", "3/12", "-d",
                          "2004", "-G", "Rock", "-c", "COMMENT=Hello", "-o", file, wav}));
@@ -76,8 +76,8 @@ TEST(OggReader, ReadsAnOggencFile) {
 // A comment header larger than a page (cover art, long notes) goes on over the next pages; the
 // fields after the large one are still found.
 TEST(OggReader, CommentHeaderOverSeveralPages) {
-    std::string plain = FixturePath("ogg-plain.ogg"), file = FixturePath("ogg-long-comment.ogg");
-    std::string tags = FixturePath("ogg-long-comment.txt");
+    std::string plain = Fixture("ogg-plain.ogg"), file = Fixture("ogg-long-comment.ogg");
+    std::string tags = Fixture("ogg-long-comment.txt");
     ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "sine=duration=1", "-c:a", "libvorbis", plain}));
     WriteFileAtomic(tags, "COMMENT=" + std::string(150000, 'x') + "\nARTIST=After\nTITLE=Late\n");
     ASSERT_TRUE(RunTool({"vorbiscomment", "-w", "-c", tags, plain, file}));
@@ -148,7 +148,8 @@ TEST(OggReader, SampleCountFromTheLastPageNearTheEnd) {
     } cases[] = {
         {"last page at the end", 0, true},
         {"last page 11 KB before the end", 11000, true},
-        {"last page 13 KB before the end", 13000, false},
+        {"last page 13 KB before the end", 13000, true},
+        {"last page 200 KB before the end", 200000, true},
     };
     for (const Case& c : cases) {
         Stream s;
@@ -164,8 +165,37 @@ TEST(OggReader, SampleCountFromTheLastPageNearTheEnd) {
     }
 }
 
+// ffmpeg's muxer writes a page per second: at a high rate the last page starts some 60 KB before
+// the end of the file, where a search of the last 12 KB finds nothing.
+TEST(OggReader, LastPageFarFromTheEndIsFound) {
+    const std::string file = Fixture("ffmpeg-big-pages.ogg");
+    ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "anoisesrc=d=5:r=44100", "-ac", "2", "-c:a", "libvorbis", "-q:a", "10",
+                        "-page_duration", "1000000", file}));
+    TOggVorbis ogg;
+    ASSERT_TRUE(ogg.Read(file));
+    EXPECT_EQ(ogg.Samples(), 5u * 44100);
+    EXPECT_DOUBLE_EQ(ogg.Duration(), 5.0);
+}
+
+// A cover picture in the comment header is no audio: the bit rate is that of the audio pages.
+// Fixture: ffmpeg -c:a libvorbis -q:a 3, then vorbiscomment -w -c with a 300 KB field.
+TEST(OggReader, BitRateLeavesTheHeaderPacketsOut) {
+    const std::string plain = Fixture("ogg-no-cover.ogg"), covered = Fixture("ogg-cover.ogg");
+    const std::string tags = Fixture("ogg-cover.txt");
+    ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "sine=duration=3", "-ac", "2", "-c:a", "libvorbis", "-q:a", "3", plain}));
+    WriteFileAtomic(tags, "METADATA_BLOCK_PICTURE=" + std::string(300000, 'A') + "\nTITLE=Covered\n");
+    ASSERT_TRUE(RunTool({"vorbiscomment", "-w", "-c", tags, plain, covered}));
+    TMediaInfoRec withCover, without;
+    ASSERT_TRUE(ReadOggInfo(plain, without));
+    ASSERT_TRUE(ReadOggInfo(covered, withCover));
+    EXPECT_EQ(withCover.Title, "Covered");
+    EXPECT_DOUBLE_EQ(withCover.Streams[0].Duration, without.Streams[0].Duration);
+    EXPECT_NEAR(withCover.Streams[0].BitRate, without.Streams[0].BitRate, 1);
+    EXPECT_LT(without.Streams[0].BitRate, 200);
+}
+
 TEST(OggReader, ID3v2TagInFrontIsSkipped) {
-    Bytes id3 = Cat(Text("ID3"), Bytes{3, 0, 0, 0, 0, 1, 0}, Bytes(128, 0)); // size 128
+    Bytes id3 = Cat(Str("ID3"), Bytes{3, 0, 0, 0, 0, 1, 0}, Bytes(128, 0)); // size 128
     TOggVorbis ogg;
     ASSERT_TRUE(ogg.Read(WriteBytes("id3.ogg", Cat(id3, OggFile({.fields = {"TITLE=x"}})))));
     EXPECT_TRUE(ogg.Valid());
@@ -190,7 +220,7 @@ TEST(OggReader, FilesThatAreNoValidVorbisLeaveTheRecordUntouched) {
         {"sample rate 0", OggFile({.rate = 0, .fields = {}})},
         {"0.1 s or less", OggFile({.fields = {}, .samples = 4410})},
         {"no samples and no nominal rate", OggFile({.nominal = 0, .fields = {}, .samples = 0})},
-        {"ID3 size past the end", Cat(Text("ID3"), Bytes{3, 0, 0, 0x7F, 0x7F, 0x7F, 0x7F})},
+        {"ID3 size past the end", Cat(Str("ID3"), Bytes{3, 0, 0, 0x7F, 0x7F, 0x7F, 0x7F})},
     };
     for (const Case& c : cases) {
         TMediaInfoRec rec;
@@ -202,8 +232,8 @@ TEST(OggReader, FilesThatAreNoValidVorbisLeaveTheRecordUntouched) {
 }
 
 TEST(OggReader, HostileCommentLengthsAndCountsStopAtThePacketEnd) {
-    Bytes packet = Cat(Bytes{3}, Text("vorbis"), LE32(6), Text("vendor"), LE32(0xFFFFFFFF), LE32(7),
-                       Text("TITLE=t"), LE32(0xFFFFFFF0), Text("ARTIST=cut"));
+    Bytes packet = Cat(Bytes{3}, Str("vorbis"), LE32(6), Str("vendor"), LE32(0xFFFFFFFF), LE32(7),
+                       Str("TITLE=t"), LE32(0xFFFFFFF0), Str("ARTIST=cut"));
     Bytes bytes = Cat(OggPage(0, Ident(2, 44100, 128000), 0), OggPage(0, packet, 1),
                       OggPage(441000, Bytes(4000, 1), 2));
     TOggVorbis ogg;

@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "ReaderFixtures.h"
+#include "TestMedia.h"
 #include "mediainfo/MediaFile.h"
 #include "platform/TextCodec.h"
 
@@ -86,7 +86,7 @@ Bytes PlainWma(const FileProps& props = {}, std::uint16_t channels = 2, std::uin
 // ffmpeg writes title and author into the Content Description Object and everything else as
 // extended content under the names given.
 TEST(WmaReader, ReadsTagsAndPlayDurationOfAnEncodedFile) {
-    std::string file = FixturePath("wmav2-tags.wma");
+    std::string file = Fixture("wmav2-tags.wma");
     ASSERT_TRUE(Ffmpeg({"-f",        "lavfi",
                         "-i",        "sine=frequency=440:duration=2",
                         "-c:a",      "wmav2",
@@ -118,6 +118,33 @@ TEST(WmaReader, ReadsTagsAndPlayDurationOfAnEncodedFile) {
     EXPECT_EQ(rec.Source, "7");
     EXPECT_EQ(rec.Subject, "2004");
     EXPECT_EQ(rec.Comment, "Described");
+}
+
+// ffmpeg names the comment "Description" and the track "WM/TrackNumber"; version 1 of the codec
+// keeps its own format tag; 320 kbit/s (a byte rate of 40000) is a valid rate.
+TEST(WmaReader, FfmpegNamesVersionOneAndHighRates) {
+    const std::string v1 = Fixture("wmav1.wma"), high = Fixture("wmav2-320k.wma");
+    ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "sine=duration=2", "-c:a", "wmav1", "-metadata", "comment=My comment",
+                        "-metadata", "track=5", v1}));
+    ASSERT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "sine=duration=2", "-ac", "2", "-c:a", "wmav2", "-b:a", "320k", high}));
+    TMediaInfoRec rec;
+    ASSERT_TRUE(ReadWmaInfo(v1, rec));
+    EXPECT_EQ(rec.Streams[0].Compression, 0x0160);
+    EXPECT_EQ(rec.Comment, "My comment");
+    EXPECT_EQ(rec.Source, "5");
+    TMediaInfoRec rate;
+    ASSERT_TRUE(ReadWmaInfo(high, rate));
+    EXPECT_EQ(rate.Streams[0].Compression, 0x0165);
+    EXPECT_EQ(rate.Streams[0].BitRate, 320);
+    EXPECT_NEAR(rate.Streams[0].Duration, 2.0, 0.1);
+
+    // Windows Media Player writes the track number as a DWORD; it wins over the older WM/Track.
+    const Bytes bytes = Cat(HeaderObject({ExtendedContentObject({{"WM/Track", 0, Utf16("3")},
+                                                                 {"WM/TrackNumber", 3, LE32(12)}}),
+                                          FilePropertiesObject({}), StreamPropertiesObject(2, 44100, 16000)}),
+                            Bytes(100));
+    ASSERT_TRUE(ReadWmaInfo(WriteBytes("tracknumber.wma", bytes), rec));
+    EXPECT_EQ(rec.Source, "12");
 }
 
 TEST(WmaReader, DurationIsPlayDurationLessPrerollElseTheSizeEstimate) {
@@ -210,9 +237,9 @@ TEST(WmaReader, FilesOutsideTheValidRangesLeaveTheRecordUntouched) {
         {"sample rate 4000", PlainWma({}, 2, 4000)},
         {"sample rate 192000", PlainWma({}, 2, 192000)},
         {"byte rate 0", PlainWma({}, 2, 44100, 0)},
-        {"byte rate 40000", PlainWma({}, 2, 44100, 40000)},
+        {"byte rate 2000000", PlainWma({}, 2, 44100, 2000000)},
         {"maximum bit rate 0", PlainWma({0, 0, 0, 2})},
-        {"maximum bit rate 320000", PlainWma({320000, 0, 0, 2})},
+        {"maximum bit rate 20000000", PlainWma({20000000, 0, 0, 2})},
         {"no stream properties", HeaderObject({FilePropertiesObject({})})},
         {"truncated header", truncated},
     };
@@ -245,7 +272,7 @@ TEST(WmaReader, HostileObjectSizesAndCountsEndTheWalk) {
 
 TEST(WmaReader, MissingFileAndFolderGiveFalse) {
     TMediaInfoRec rec;
-    EXPECT_FALSE(ReadWmaInfo(FixturePath("no-such-file.wma"), rec));
+    EXPECT_FALSE(ReadWmaInfo(Fixture("no-such-file.wma"), rec));
     EXPECT_FALSE(ReadWmaInfo(FixtureDir(), rec));
 }
 

@@ -15,6 +15,8 @@ cp stereo-44k.wav wav-list-chunk.wav
 # 6 channels of 24-bit samples: WAVE_FORMAT_EXTENSIBLE with a 40-byte format chunk.
 "${ff[@]}" -f lavfi -i "sine=frequency=440:sample_rate=48000:duration=2" -af "pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0" \
   -c:a pcm_s24le wav-extensible.wav
+"${ff[@]}" -i stereo-44k.wav -metadata title="Wav Title" -metadata artist="Wav Artist" \
+  -metadata comment="Wav comment" wav-tagged.wav
 # A header-only writer without the LIST chunk.
 "${ff[@]}" -i stereo-44k.wav -fflags +bitexact -map_metadata -1 wav-canonical.wav
 
@@ -23,6 +25,11 @@ lame --quiet -b 128 --tt "CBR Title" --ta "CBR Artist" --tl "CBR Album" --ty 200
   --tc "CBR comment" --add-id3v2 stereo-44k.wav lame-cbr-id3.mp3
 lame --quiet -V 2 stereo-44k.wav lame-vbr-xing.mp3
 lame --quiet -b 32 -m m mono-22k.wav lame-mpeg2-mono.mp3
+# VBR without the Xing/LAME tag (-t): one second each of silence, noise and a tone, so that the
+# frames' bit rates differ.
+"${ff[@]}" -f lavfi -i "aevalsrc=exprs='if(lt(t,1),0,if(lt(t,2),random(0)*2-1,sin(440*2*PI*t)))':s=44100:d=3" \
+  -ac 2 varied-44k.wav
+lame --quiet -V 2 -t varied-44k.wav lame-vbr-no-header.mp3
 lame --quiet -b 128 --id3v1-only --tt "Only v1" --ta "V1 Artist" --tn 9 --tg Jazz stereo-44k.wav lame-id3v1.mp3
 
 # ffmpeg's ID3v2 writer: 2.3 with UTF-16 (BOM) texts and 2.4 with UTF-8 texts, and an ID3v1 tag.

@@ -87,7 +87,8 @@ TEST_F(RuntimeFolderAndLocks, TheSettingsLockTellsWhetherADialogIsOpen) {
         TFileLock dialog = HoldSettingsLock();
         ASSERT_TRUE(dialog.Held());
         EXPECT_TRUE(SettingsDialogOpen());
-        EXPECT_FALSE(HoldSettingsLock().Held()); // a second dialog elsewhere is not opened
+        // A second dialog elsewhere opens without the lock and takes it over later.
+        EXPECT_FALSE(HoldSettingsLock().Held());
     }
     EXPECT_FALSE(SettingsDialogOpen());
 }

@@ -9,7 +9,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "ReaderFixtures.h"
+#include "TestMedia.h"
 #include "TestSupport.h"
 #include "mediainfo/VX_MediaInfo.h"
 #include "playlist/VXPlayList.h"
@@ -532,9 +532,9 @@ TEST(PlayListWithTheCollector, TitlesAndLengthsComeFromTheFilesInformation) {
     test::TempDir dir;
     // 8 kHz mono 8-bit PCM: a data byte lasts 1/8000 s.
     auto wav = [&](const std::string& name, std::uint32_t dataBytes) {
-        test::Bytes b = test::Text("RIFF");
+        test::Bytes b = test::Str("RIFF");
         test::Append(b, test::LE32(36 + dataBytes));
-        test::Append(b, test::Text("WAVEfmt "));
+        test::Append(b, test::Str("WAVEfmt "));
         test::Append(b, test::LE32(16));
         for (std::uint16_t v : {1, 1})
             test::Append(b, test::LE16(v));
@@ -542,14 +542,14 @@ TEST(PlayListWithTheCollector, TitlesAndLengthsComeFromTheFilesInformation) {
             test::Append(b, test::LE32(v));
         for (std::uint16_t v : {1, 8})
             test::Append(b, test::LE16(v));
-        test::Append(b, test::Text("data"));
+        test::Append(b, test::Str("data"));
         test::Append(b, test::LE32(dataBytes));
         b.resize(b.size() + dataBytes, 0x80);
         return dir.write(name, b);
     };
     const std::string half = wav("Band/tone.one.wav", 20000); // 2.5 s
     const std::string longer = wav("Band/long.wav", 28004);   // 3.5005 s
-    const std::string mp3 = test::FixturePath("lame-cbr-id3.mp3");
+    const std::string mp3 = test::Fixture("lame-cbr-id3.mp3");
     // INFO tags that only a full (slow) AVI read sees.
     const std::string avi = dir.write("Films/tagged.avi", "");
     ASSERT_TRUE(test::Ffmpeg({"-f", "lavfi", "-i", "testsrc=size=64x48:rate=10:duration=2", "-c:v", "mpeg4",

@@ -45,7 +45,7 @@ bool CommandDispatcher::Route(std::int32_t code, std::int32_t param, const std::
         c_.Host->ReleaseLister(param);
         return true;
     case cmSettings: {
-        if (!c_.Dialogs || !c_.Window) return false;
+        if (!c_.Dialogs || !c_.Window || !c_.Dialogs->Offers(cmSettings)) return false;
         const auto groups = c_.Dialogs->RunSettings();
         if (groups && *groups && !state_.Closing) c_.Window->ApplySettings(*groups);
         return true;
@@ -87,7 +87,9 @@ bool CommandDispatcher::Route(std::int32_t code, std::int32_t param, const std::
         return true;
     case cmScreenshot:
         // Only a video gives a picture to take.
-        if (!c_.Dialogs || !play || !play->IsOpened() || state_.MediaKind != mkVideo) return false;
+        if (!c_.Dialogs || !c_.Dialogs->Offers(cmScreenshot) || !play || !play->IsOpened() ||
+            state_.MediaKind != mkVideo)
+            return false;
         c_.Dialogs->RunScreenshot(state_.CurrentFile, play->Position());
         return true;
     case cmPlay:
@@ -139,7 +141,7 @@ bool CommandDispatcher::Route(std::int32_t code, std::int32_t param, const std::
         return c_.Files && c_.Files->LoadHandedPlaylist(fileName);
     case cmStreams:
         // A file without audio streams has nothing to set.
-        if (!c_.Dialogs || state_.StreamCount < 1) return false;
+        if (!c_.Dialogs || !c_.Dialogs->Offers(cmStreams) || state_.StreamCount < 1) return false;
         c_.Dialogs->RunStreams(state_.Streams, state_.StreamCount, state_.StreamKey);
         return true;
     default:

@@ -9,7 +9,8 @@
 //  - the command would open a second dialog while one runs, or change the playlist while the
 //    playlist pane runs a long operation on it;
 //  - a file command's request names no file;
-//  - the concern that handles it is not there (not built yet, or the window is being built).
+//  - the concern that handles it is not there (not built yet, or the window is being built), or
+//    the window has no such dialog (IPlayerDialogs::Offers).
 // Then the command goes to its concern. The few decisions that belong to the command itself
 // (which tool page a command shows, the commands that run other commands) are made here.
 #pragma once
@@ -17,7 +18,7 @@
 #include <cstdint>
 #include <string>
 
-#include "windows/main/IDialogs.h"
+#include "windows/main/IPlayerDialogs.h"
 #include "windows/main/IFileCommands.h"
 #include "windows/main/IInfoPane.h"
 #include "windows/main/ILayout.h"
@@ -36,7 +37,7 @@ struct TConcerns {
     ILayout* Layout = nullptr;
     IPlaylistPane* Playlist = nullptr;
     IInfoPane* Info = nullptr;
-    IDialogs* Dialogs = nullptr;
+    IPlayerDialogs* Dialogs = nullptr;
     IPlayerHost* Host = nullptr;
     IPlayerWindow* Window = nullptr;
     ISessionCommands* Session = nullptr;

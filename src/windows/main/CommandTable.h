@@ -20,7 +20,7 @@ enum class TConcern : std::uint8_t {
     Playlist, // the playlist pane's own commands (IPlaylistPane)
     Layout,   // tools pane, full screen, remote panel, stay-on-top (ILayout)
     Info,     // information and tags (IInfoPane)
-    Dialogs,  // settings, screenshot, streams (IDialogs)
+    Dialogs,  // settings, screenshot, streams (IPlayerDialogs)
     Playback, // transport, volume, seeking, streams, aspect (IPlayback)
 };
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "playlist/VXPlayList.h"
-#include "windows/main/IDialogs.h"
+#include "windows/main/IPlayerDialogs.h"
 #include "windows/main/IFileCommands.h"
 #include "windows/main/IPlayback.h"
 #include "windows/main/IPlayerWindow.h"
@@ -28,7 +28,7 @@ public:
         : state_(state), list_(list), playback_(playback) {}
 
     void SetPlaylistPane(IPlaylistPane* pane) { pane_ = pane; }
-    void SetDialogs(IDialogs* dialogs) { dialogs_ = dialogs; }
+    void SetDialogs(IPlayerDialogs* dialogs) { dialogs_ = dialogs; }
     void SetWindow(IPlayerWindow* window) { window_ = window; }
 
     bool Open() override;
@@ -45,7 +45,7 @@ private:
     TVXList& list_;
     IPlayback& playback_;
     IPlaylistPane* pane_ = nullptr;
-    IDialogs* dialogs_ = nullptr;
+    IPlayerDialogs* dialogs_ = nullptr;
     IPlayerWindow* window_ = nullptr;
 };
 

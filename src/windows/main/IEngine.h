@@ -66,6 +66,9 @@ public:
 
     virtual void SetVolume(int slot, int volume) = 0;
     virtual void SetStreamVolume(int slot, int volume, int n) = 0;
+    // Silences stream n (0: the whole slot); the next SetVolume/SetStreamVolume gives it back.
+    // Volume 0 is only -60 dB: a muted stream must be silent.
+    virtual void MuteStream(int slot, int n) = 0;
     virtual int AudioStreamCount(int slot) const = 0;
 
     virtual std::int32_t Duration(int slot) const = 0;

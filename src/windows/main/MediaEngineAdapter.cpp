@@ -80,6 +80,12 @@ void MediaEngineAdapter::SetVolume(int slot, int volume) {
 void MediaEngineAdapter::SetStreamVolume(int slot, int volume, int n) {
     engine_->SetStreamVolume(slot, volume, n);
 }
+void MediaEngineAdapter::MuteStream(int slot, int n) {
+    if (n == 0)
+        engine_->SetVolumeLevel(slot, kLevelSilence);
+    else
+        engine_->SetStreamVolumeLevel(slot, kLevelSilence, n);
+}
 int MediaEngineAdapter::AudioStreamCount(int slot) const {
     return engine_->AudioStreamCount(slot);
 }

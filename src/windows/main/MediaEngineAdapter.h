@@ -40,6 +40,7 @@ public:
 
     void SetVolume(int slot, int volume) override;
     void SetStreamVolume(int slot, int volume, int n) override;
+    void MuteStream(int slot, int n) override;
     int AudioStreamCount(int slot) const override;
 
     std::int32_t Duration(int slot) const override;

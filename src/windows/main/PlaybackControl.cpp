@@ -196,19 +196,27 @@ void PlaybackControl::ApplyVolume(int slot, int volume) {
     if (state_.Streams.empty()) state_.Streams.resize(1);
     if (engine_) {
         const auto level = [volume](const TStreamState& s) {
-            return s.Muted ? 0 : Percent(std::int64_t{volume} + s.Volume - 100);
+            return Percent(std::int64_t{volume} + s.Volume - 100);
         };
         if (state_.StreamCount == 1) {
             if (state_.Streams[0].Muted)
-                engine_->SetStreamVolume(slot, 0, 1);
+                engine_->MuteStream(slot, 1);
             else
                 engine_->SetVolume(slot, level(state_.Streams[0]));
         } else if (state_.StreamCount > 1) {
             const int n = std::min<int>(state_.StreamCount, static_cast<int>(state_.Streams.size()));
-            for (int i = 1; i <= n; ++i)
-                engine_->SetStreamVolume(slot, level(state_.Streams[static_cast<std::size_t>(i - 1)]), i);
+            for (int i = 1; i <= n; ++i) {
+                const TStreamState& s = state_.Streams[static_cast<std::size_t>(i - 1)];
+                if (s.Muted)
+                    engine_->MuteStream(slot, i);
+                else
+                    engine_->SetStreamVolume(slot, level(s), i);
+            }
         } else if (state_.MediaKind == mkMidi) {
-            engine_->SetVolume(slot, state_.Streams[0].Muted ? 0 : Percent(volume));
+            if (state_.Streams[0].Muted)
+                engine_->MuteStream(slot, 0);
+            else
+                engine_->SetVolume(slot, Percent(volume));
         }
     }
     state_.Buttons.MuteDown = state_.Streams[0].Muted;
@@ -328,6 +336,15 @@ void PlaybackControl::SeekToPercent(int percent) {
     if (!engine_) return;
     engine_->SeekPercent(state_.Slot, Percent(percent));
     if (HasFade(M_SEEKFADE) && engine_->IsPlaying(state_.Slot)) StartFadeIn();
+    if (engine_->IsOpened(state_.Slot)) emit seeked();
+}
+
+void PlaybackControl::SeekToTime(std::int64_t ms) {
+    if (!engine_ || state_.Closing || !engine_->IsOpened(state_.Slot)) return;
+    const std::int64_t length = engine_->Duration(state_.Slot);
+    engine_->SeekTo(state_.Slot, std::clamp<std::int64_t>(ms, 0, std::max<std::int64_t>(length, 0)));
+    if (HasFade(M_SEEKFADE) && engine_->IsPlaying(state_.Slot)) StartFadeIn();
+    emit seeked();
 }
 
 void PlaybackControl::SeekKey(int delta) {

@@ -25,6 +25,8 @@
 //  - tagFileChanged(name): the file the tag pane works on (the shown file: after a failed open
 //    it stays the one shown before);
 //  - streamsChanged(): rebuild the filter menu and the audio stream menu from TPlayerState;
+//  - seeked(): the shown file's position was moved (a seek to a percentage or to a time), for
+//    the watchers that report a jump of the position (MPRIS);
 //  - closeRequested(): the end-of-list action closes the window. It is always delivered from
 //    the event loop, never from inside an engine event.
 //
@@ -39,7 +41,7 @@
 #include <string>
 
 #include "playlist/VXPlayList.h"
-#include "windows/main/IDialogs.h"
+#include "windows/main/IPlayerDialogs.h"
 #include "windows/main/IEngine.h"
 #include "windows/main/ILayout.h"
 #include "windows/main/IPlayback.h"
@@ -63,7 +65,7 @@ public:
     IEngine* Engine() const { return engine_; }
     void SetLayout(ILayout* layout) { layout_ = layout; }
     void SetPlaylistPane(IPlaylistPane* pane) { pane_ = pane; }
-    void SetDialogs(IDialogs* dialogs) { dialogs_ = dialogs; }
+    void SetDialogs(IPlayerDialogs* dialogs) { dialogs_ = dialogs; }
 
     // IPlayback
     bool HasEngine() const override { return engine_ != nullptr; }
@@ -82,6 +84,8 @@ public:
     bool ToggleMute(int n) override;
     void SetAspectMode(int mode) override;
     void SeekToPercent(int percent) override;
+    // Moves the shown file to ms (held within the file), with the seek fade as SeekToPercent.
+    void SeekToTime(std::int64_t ms);
 
     // Starts the shown slot with the fade-in that fits its streams (a file without counted
     // streams is started without one).
@@ -138,6 +142,7 @@ signals:
     void fileOpened(const QString& name);
     void tagFileChanged(const QString& name);
     void streamsChanged();
+    void seeked();
     void closeRequested();
 
 private:
@@ -153,7 +158,7 @@ private:
     IEngine* engine_ = nullptr;
     ILayout* layout_ = nullptr;
     IPlaylistPane* pane_ = nullptr;
-    IDialogs* dialogs_ = nullptr;
+    IPlayerDialogs* dialogs_ = nullptr;
     int opening_ = 0;
     TSeekKeyTracker seekKeys_;
     QTimer seekTimer_;

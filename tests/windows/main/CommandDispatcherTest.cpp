@@ -168,6 +168,20 @@ TEST_F(DispatcherTest, CommandsWithoutTheirTargetAreRefused) {
         EXPECT_FALSE(d.ExecCommand(cmVolume, 1));
         EXPECT_FALSE(d.ExecCommand(cmVolumeUp, 0));
     }
+    // A dialog the window does not have is not run: its command answers 0.
+    {
+        CommandDispatcher d(state, All());
+        dialogs.missing = {cmSettings, cmScreenshot, cmStreams};
+        state.MediaKind = mkVideo;
+        state.StreamCount = 1;
+        playback.opened = true;
+        log.clear();
+        EXPECT_FALSE(d.ExecCommand(cmSettings, 0));
+        EXPECT_FALSE(d.ExecCommand(cmScreenshot, 0));
+        EXPECT_FALSE(d.ExecCommand(cmStreams, 0));
+        EXPECT_TRUE(log.empty());
+        dialogs.missing.clear();
+    }
     // Concerns not built yet: nothing runs, everything answers 0.
     CommandDispatcher bare(state, TConcerns{});
     for (const TCommandDef& def : CommandTable())

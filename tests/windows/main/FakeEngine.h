@@ -125,6 +125,9 @@ public:
     void SetStreamVolume(int slot, int volume, int n) override {
         Note("streamvolume " + std::to_string(slot) + " " + std::to_string(volume) + " " + std::to_string(n));
     }
+    void MuteStream(int slot, int n) override {
+        Note("mute " + std::to_string(slot) + " " + std::to_string(n));
+    }
     int AudioStreamCount(int slot) const override { return IsOpened(slot) ? units[slot].streams : 0; }
 
     std::int32_t Duration(int slot) const override { return IsOpened(slot) ? 61500 : 0; }

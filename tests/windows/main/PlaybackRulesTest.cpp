@@ -185,13 +185,13 @@ TEST_F(PlaybackRules, VolumeReachesEachStream) {
     };
     const std::vector<Case> cases = {
         {"a.mp3", 1, {{50, false}}, {"volume 0 30"}},
-        {"a.mp3", 1, {{50, true}}, {"streamvolume 0 0 1"}},
-        {"two.ogg", 2, {{100, false}, {60, true}}, {"streamvolume 0 80 1", "streamvolume 0 0 2"}},
+        {"a.mp3", 1, {{50, true}}, {"mute 0 1"}},
+        {"two.ogg", 2, {{100, false}, {60, true}}, {"streamvolume 0 80 1", "mute 0 2"}},
         {"six.ogg", 6, std::vector<TStreamState>(6, {90, false}),
          {"streamvolume 0 70 1", "streamvolume 0 70 2", "streamvolume 0 70 3", "streamvolume 0 70 4",
           "streamvolume 0 70 5", "streamvolume 0 70 6"}},
         {"tune.mid", 0, {{100, false}}, {"volume 0 80"}},
-        {"tune.mid", 0, {{100, true}}, {"volume 0 0"}},
+        {"tune.mid", 0, {{100, true}}, {"mute 0 0"}},
         {"b.mp3", 0, {{100, false}}, {}}, // nothing to set on a file without audio
     };
     for (const Case& c : cases) {
@@ -263,7 +263,7 @@ TEST_F(PlaybackRules, MutesBelongToTheirFileAndEveryStream) {
     EXPECT_TRUE(state.Buttons.MuteEnabled);
     Take();
     EXPECT_TRUE(control->ToggleMute(1));
-    EXPECT_EQ(Take(), Lines{"volume 0 0"});
+    EXPECT_EQ(Take(), Lines{"mute 0 0"});
     EXPECT_FALSE(control->ToggleMute(2));
     // ... and the next file starts unmuted.
     ASSERT_TRUE(control->PlayFile(media["song.mid"]));
@@ -277,7 +277,7 @@ TEST_F(PlaybackRules, MutesBelongToTheirFileAndEveryStream) {
     EXPECT_EQ(state.Streams.size(), 6u);
     Take();
     EXPECT_TRUE(control->ToggleMute(6));
-    EXPECT_EQ(Take().back(), "streamvolume 0 0 6");
+    EXPECT_EQ(Take().back(), "mute 0 6");
     EXPECT_FALSE(control->ToggleMute(7));
     EXPECT_FALSE(control->ToggleMute(0));
     // The filter menu lists the pipeline's elements, not the source that carries the file name.

@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "windows/main/IDialogs.h"
+#include "windows/main/IPlayerDialogs.h"
 #include "windows/main/IFileCommands.h"
 #include "windows/main/IInfoPane.h"
 #include "windows/main/ILayout.h"
@@ -146,10 +147,11 @@ private:
     Log& log_;
 };
 
-class FakeDialogs : public IDialogs {
+class FakeDialogs : public IPlayerDialogs {
 public:
     explicit FakeDialogs(Log& log) : log_(log) {}
     bool ModalRunning() const override { return modal; }
+    bool Offers(std::int32_t code) const override { return missing.count(code) == 0; }
     void RejectModal() override {
         log_.push_back("Dialogs.RejectModal");
         modal = false;
@@ -181,6 +183,7 @@ public:
     void Warn(const std::string& text) override { warnings.push_back(text); }
 
     bool modal = false;
+    std::set<std::int32_t> missing; // codes whose dialog the window does not have
     std::optional<std::uint16_t> settingsResult;
     std::optional<TFileChoice> choice;
     bool yes = false;

@@ -10,7 +10,9 @@
 //  - RejectModal ends the running dialog as if the user had cancelled it (the window is closing);
 //  - a quit request taken during a dialog is not lost: the implementation passes it on after
 //    the dialog is gone;
-//  - texts are shown as given, with "Quorvista" as the caption.
+//  - texts are shown as given, with "Quorvista" as the caption;
+//  - Offers(code) tells whether the dialog of command code (90 settings, 203 screenshot, 503
+//    streams) can be run at all: a window that has no such dialog refuses the command.
 #pragma once
 
 #include <cstdint>
@@ -30,11 +32,12 @@ struct TFileChoice {
     std::int32_t FilterIndex = 0;
 };
 
-class IDialogs {
+class IPlayerDialogs {
 public:
-    virtual ~IDialogs() = default;
+    virtual ~IPlayerDialogs() = default;
 
     virtual bool ModalRunning() const = 0;
+    virtual bool Offers(std::int32_t /*code*/) const { return true; }
     virtual void RejectModal() = 0;
 
     // The settings dialog; the set of changed settings groups on OK, nullopt on Cancel.

@@ -1,0 +1,105 @@
+// Real key presses (xdotool on an X server of the test's own) into the key field of the settings
+// dialog's keyboard page: the field records what the command table stores, takes Tab and Enter
+// as keys, and Escape still cancels the dialog.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+#include <cstdlib>
+#include <memory>
+
+#include "WidgetTestApp.h"
+#include "XvfbServer.h"
+#include "config/ConfigFixture.h"
+#include "config/Settings.h"
+#include "windows/dialogs/QuorvistaSetts.h"
+
+namespace qv {
+namespace {
+
+class SettingsKeysX11 : public test::ConfigWorld {
+protected:
+    static void SetUpTestSuite() {
+        if (std::system("command -v xdotool > /dev/null") != 0) return;
+        display_ = xvfb_.Start();
+        if (display_.empty()) return;
+        ::setenv("DISPLAY", display_.c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        static int argc = 1;
+        static char name[] = "settings_keys_x11";
+        static char* argv[] = {name, nullptr};
+        app_ = new QApplication(argc, argv);
+        QApplication::setStyle(QStringLiteral("fusion"));
+    }
+
+    void SetUp() override {
+        if (!app_) GTEST_SKIP() << "no Xvfb or xdotool";
+        ConfigWorld::SetUp();
+        ::setenv("XDG_RUNTIME_DIR", dir.dir("run").c_str(), 1);
+        ProcessSettings = TProcessSettings{};
+        LoadSettings();
+        Run("setxkbmap -layout us");
+    }
+    void TearDown() override {
+        ProcessSettings = TProcessSettings{};
+        if (app_) ConfigWorld::TearDown();
+    }
+
+    static void Run(const std::string& command) {
+        const std::string cmd = "DISPLAY=" + display_ + " " + command + " > /dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << command;
+    }
+
+    static inline test::TXvfbServer xvfb_;
+    static inline std::string display_;
+    static inline QApplication* app_ = nullptr;
+};
+
+TEST_F(SettingsKeysX11, TheKeyFieldRecordsRealKeys) {
+    auto dialog = std::make_unique<TMediaSetts>(nullptr, TSettsEnvironment{});
+    dialog->show();
+    ASSERT_TRUE(test::WaitFor([&] { return dialog->isVisible() && dialog->winId() != 0; }, 5000));
+    dialog->Pages()->setCurrentIndex(pgKeyboard);
+    auto* list = dialog->findChild<QTreeWidget*>("KeyList");
+    auto* field = dialog->findChild<QLineEdit*>("edKey");
+    auto* set = dialog->findChild<QPushButton*>("btKeySet");
+    QTreeWidgetItem* settings = list->topLevelItem(2);
+    list->setCurrentItem(settings);
+    emit list->itemDoubleClicked(settings, 0);
+    Run("xdotool windowfocus --sync " + std::to_string(dialog->winId()));
+    field->setFocus();
+    test::WaitFor([] { return false; }, 200);
+
+    struct Case {
+        const char* typed;
+        const char* shown;
+        bool settable;
+    };
+    const Case cases[] = {
+        {"shift+5", "SHIFT+5", true},
+        {"KP_Add", "PLUS (numkey)", false}, // "Volume up" has it
+        {"Tab", "TAB", true},
+        {"Return", "ENTER", false}, // "Fullscreen" has it
+        {"ctrl+alt+Right", "CTRL+ALT+RIGHT", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        field->clear();
+        Run(std::string("xdotool key ") + c.typed);
+        EXPECT_TRUE(test::WaitFor([&] { return field->text() == QLatin1String(c.shown); }, 3000))
+            << field->text().toStdString();
+        EXPECT_EQ(set->isEnabled(), c.settable);
+        EXPECT_TRUE(field->hasFocus()) << "the key stays in the field";
+        EXPECT_TRUE(dialog->isVisible());
+    }
+    Run("xdotool key Escape");
+    EXPECT_TRUE(test::WaitFor([&] { return !dialog->isVisible(); }, 3000));
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
+} // namespace
+} // namespace qv
