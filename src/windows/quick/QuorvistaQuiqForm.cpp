@@ -10,6 +10,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "config/SettingsKeys.h"
 #include "config/TextStyles.h"
@@ -67,6 +69,16 @@ QPixmap ButtonImage(TButtonImage which) {
         p.drawPolygon(triangle, 3);
     }
     return pixmap;
+}
+
+// QV_TRACE: what the quick view plays, on standard error ("quick opened <file>", "quick position
+// <ms>" at each tick, "quick stopped"), as the main window tells its own.
+void Trace(const std::string& line) {
+    static const bool on = [] {
+        const char* t = std::getenv("QV_TRACE");
+        return t && *t && *t != '0';
+    }();
+    if (on) std::fprintf(stderr, "quorvista: quick %s\n", line.c_str());
 }
 
 template <typename W> W* Named(W* widget, const char* name) {
@@ -245,8 +257,12 @@ void TAShowQuiqForm::QuickEngineReady(std::unique_ptr<TMediaEngineFast> engine) 
 
 void TAShowQuiqForm::QuickOpenFile() {
     TVideoWindow window = 0;
-    if (!FileExists(fileName_) || !engine_->OpenMedia(fileName_, window, false)) return;
+    if (!FileExists(fileName_) || !engine_->OpenMedia(fileName_, window, false)) {
+        Trace("failed " + fileName_);
+        return;
+    }
     if (!engine_) return;
+    Trace("opened " + fileName_);
     engine_->SetVolume(settings_.Values.Volume);
     if (settings_.Values.FadeFlags & M_STARTFADE)
         engine_->FadeInLevel();
@@ -304,6 +320,7 @@ void TAShowQuiqForm::QuickTick() {
     const std::int64_t pos = engine_->Position();
     PosTrack->setValue(static_cast<int>(pos / 1000));
     ShowTime(pos);
+    Trace("position " + std::to_string(pos));
 }
 
 void TAShowQuiqForm::QuickVideoRect(TVideoRect& rect) const {
@@ -344,6 +361,7 @@ void TAShowQuiqForm::StopVideo() {
         if (engine->IsPlaying()) engine->SetVolume(0);
         engine->CloseMedia(); // the pipeline stops here, synchronously
     }
+    Trace("stopped");
     if (OnStopped) OnStopped(*this);
 }
 
