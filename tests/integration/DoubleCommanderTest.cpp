@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <dirent.h>
+#include <sys/wait.h>
 #include <fstream>
 #include <regex>
 #include <thread>
@@ -150,6 +151,22 @@ TEST_F(DoubleCommander, TheQuickViewPlaysInThePanelAndFollowsTheCursor) {
     EXPECT_GE(WaitTraceStart("quick stopped", 1000, mark), 0);
     EXPECT_GE(WaitPosition("quick position ", 300, at), 0);
 
+    // Keys the quick view does not use work as in Double Commander: with the focus in the quick
+    // view, Up moves the file list's cursor back, and the quick view follows.
+    const std::string geometry = "\n" + X("xdotool getwindowgeometry --shell " + main_);
+    const auto field = [&](const std::string& key) {
+        const std::size_t at = geometry.find("\n" + key + "=");
+        return at == std::string::npos ? 0 : std::atoi(geometry.c_str() + at + key.size() + 2);
+    };
+    mark = TraceCount();
+    // The quick view fills the right-hand panel: a click there gives it the focus.
+    X("xdotool mousemove " + std::to_string(field("X") + field("WIDTH") * 3 / 4) + " " +
+      std::to_string(field("Y") + field("HEIGHT") / 2) + " click 1");
+    EXPECT_GE(WaitTraceStart("quick focus", 5000, mark), 0) << geometry;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    X("xdotool key Up");
+    EXPECT_GE(WaitTraceStart("quick opened " + Media("03-video.avi"), 15000, mark), 0) << Slurp(log_);
+
     // Leaving the quick view while it plays.
     mark = TraceCount();
     Keys("ctrl+q");
@@ -159,6 +176,24 @@ TEST_F(DoubleCommander, TheQuickViewPlaysInThePanelAndFollowsTheCursor) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(XErrors(), 0);
     EXPECT_EQ(::kill(dc_, 0), 0) << "Double Commander ended";
+}
+
+// The window manager closes Double Commander while the quick view plays: its windows go (the
+// video's with them) before it closes the quick view, and no frame is drawn into a window that
+// is gone.
+TEST_F(DoubleCommander, ClosingDoubleCommanderWhileTheQuickViewPlaysLeavesNoXError) {
+    StartDoubleCommander();
+    SelectFile(2);
+    Keys("ctrl+q");
+    const int at = WaitTraceStart("quick opened " + Media("03-video.avi"), 15000);
+    ASSERT_GE(at, 0) << Slurp(log_);
+    ASSERT_GE(WaitPosition("quick position ", 500, at), 0);
+    X("wmctrl -i -c " + main_);
+    EXPECT_TRUE(WaitTrue([&] { return ::kill(dc_, 0) != 0 || ::waitpid(dc_, nullptr, WNOHANG) == dc_; }, 20000));
+    dc_ = 0;
+    EXPECT_GE(WaitTraceStart("quick stopped", 1000, at), 0);
+    EXPECT_EQ(XErrors(), 0) << Slurp(log_);
+    EXPECT_EQ(record_->PlayerWnd(), 0u);
 }
 
 // The running QVcontrol restore of this test's world.

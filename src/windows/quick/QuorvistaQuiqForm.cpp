@@ -304,6 +304,9 @@ void TAShowQuiqForm::QuickStateChange(int state) {
     case scClosed:
         SetPlayButton(false, biDisabled, 301);
         PosTrack->setEnabled(false);
+        // Nothing of the file stays: not its last picture, not its time scale.
+        PlaceVideo();
+        a_pnl_Remote->update();
         break;
     default:
         break;
@@ -450,7 +453,9 @@ void TAShowQuiqForm::HandKeyBack(const THostKey& key) {
         return;
     }
     QWidget* target = IsViewerKey(key) ? parentWin_.data() : focusMemory_->Before();
-    HandKeyToHost(target ? target : parentWin_.data(), key);
+    if (!target) target = parentWin_.data();
+    Trace("key " + std::to_string(key.key) + " to " + (target ? target->metaObject()->className() : "nothing"));
+    HandKeyToHost(target, key);
 }
 
 // --- Events ----------------------------------------------------------------------------------------
@@ -475,7 +480,10 @@ bool TAShowQuiqForm::eventFilter(QObject* watched, QEvent* event) {
         if (watched == VideoSurface || watched == a_pnlDisplay) StartEngineOnce();
         break;
     case QEvent::MouseButtonPress:
-        if (watched != parentWin_ && watched != surfaceWindow_) setFocus(Qt::MouseFocusReason);
+        if (watched != parentWin_ && watched != surfaceWindow_) {
+            setFocus(Qt::MouseFocusReason);
+            Trace("focus");
+        }
         break;
     case QEvent::MouseButtonDblClick:
         if (watched == DisplayPanel) {
@@ -532,6 +540,7 @@ void TAShowQuiqForm::wheelEvent(QWheelEvent* event) {
 
 void TAShowQuiqForm::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
+    Trace("focus");
     QWidget::mousePressEvent(event);
 }
 

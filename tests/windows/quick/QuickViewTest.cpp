@@ -288,6 +288,25 @@ TEST_F(QuickView, TeardownInEveryOrderStopsOnce) {
     }
 }
 
+// At the end of the file the engine closes it and the window is empty: no picture, no play
+// button; with "auto exit" on (the default) the host is asked to end the quick view.
+TEST_F(QuickView, AtTheEndOfTheFileTheWindowIsEmptyAndTheHostIsAsked) {
+    for (const bool autoClose : {true, false}) {
+        SCOPED_TRACE(autoClose);
+        ini::WriteString(SettingsFile, "ENGINE", "QUIG_AUTOCLOSE", autoClose ? "1" : "0");
+        int asked = 0;
+        Open(WidePixelFile()); // one second of video
+        form->OnPlayEnd = [&](TAShowQuiqForm&) { ++asked; };
+        ASSERT_TRUE(WaitPlaying());
+        EXPECT_TRUE(form->VideoSurface->isVisible());
+        ASSERT_TRUE(WaitFor([this] { return !form->Engine()->IsOpened(); }, 5000));
+        EXPECT_FALSE(form->VideoSurface->isVisible());
+        EXPECT_FALSE(form->bt_PlayPause->isEnabled());
+        EXPECT_EQ(asked, autoClose ? 1 : 0);
+        delete form;
+    }
+}
+
 TEST_F(QuickView, AFileThatCannotPlayLeavesTheWindowEmpty) {
     for (const std::string& file : {dir.file("missing.avi"), GarbageFile("garbage.avi")}) {
         SCOPED_TRACE(file);
