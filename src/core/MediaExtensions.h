@@ -1,7 +1,8 @@
 // Every extension the player knows, in one table: the kind the viewer and the launcher give it,
 // whether the folder search and the playlist take it, the stream kind the information collector
-// gives a stream it cannot describe, and which of our own readers reads it. A new format is one
-// row here.
+// gives a stream it cannot describe, which of our own readers reads it, and whether the
+// [FILEEXT] section of the settings file takes it unless the user switches it off. A new format
+// is one row here.
 //
 // Header-only on purpose: the launcher links nothing but the platform layer and still decides
 // with the same rows (its shorter list is the `launcher` column).
@@ -12,6 +13,7 @@
 #include <string_view>
 
 #include "platform/FileSys.h"
+#include "platform/IniFile.h"
 #include "platform/TextCodec.h"
 
 namespace qv {
@@ -40,10 +42,14 @@ struct TMediaExtRow {
     bool playable;        // the playlist's AddFile takes it
     TExtStreamKind streamKind;
     TInfoReaderId reader;
+    // On in [FILEEXT] unless the user sets its key to 0: the containers and codecs a Linux
+    // desktop's videos and music come in. Such a file (kind mkOther by its extension) takes its
+    // kind, video or audio, from its streams when it opens.
+    bool fileExtDefault = false;
 };
 
 inline constexpr TMediaExtRow kMediaExtensions[] = {
-    // ext     kind        launch search play   stream     reader
+    // ext     kind        launch search play   stream     reader   [FILEEXT] default
     {"AVI", mkVideo, true, true, true, ekVideo, TInfoReaderId::Avi},
     {"WMV", mkVideo, true, true, true, ekVideo, TInfoReaderId::None},
     {"MPG", mkVideo, true, true, true, ekVideo, TInfoReaderId::None},
@@ -71,9 +77,14 @@ inline constexpr TMediaExtRow kMediaExtensions[] = {
     {"CDA", mkOther, false, true, true, ekAudio, TInfoReaderId::None},
     {"AC3", mkOther, false, false, false, ekNone, TInfoReaderId::Ac3},
     {"VOB", mkOther, false, false, false, ekVideo, TInfoReaderId::None},
-    {"MOV", mkOther, false, false, false, ekVideo, TInfoReaderId::None},
-    {"MP4", mkOther, false, false, false, ekVideo, TInfoReaderId::None},
-    {"M4A", mkOther, false, false, false, ekVideo, TInfoReaderId::None},
+    {"MOV", mkOther, false, true, true, ekVideo, TInfoReaderId::None, true},
+    {"MP4", mkOther, false, true, true, ekVideo, TInfoReaderId::None, true},
+    {"M4A", mkOther, false, true, true, ekVideo, TInfoReaderId::None, true},
+    {"MKV", mkOther, false, true, true, ekNone, TInfoReaderId::None, true},
+    {"WEBM", mkOther, false, true, true, ekNone, TInfoReaderId::None, true},
+    {"FLAC", mkOther, false, true, true, ekNone, TInfoReaderId::None, true},
+    {"OPUS", mkOther, false, true, true, ekNone, TInfoReaderId::None, true},
+    {"AAC", mkOther, false, true, true, ekNone, TInfoReaderId::None, true},
     {"MPU", mkOther, false, false, false, ekAudio, TInfoReaderId::None},
     {"AIFF", mkOther, false, false, false, ekAudio, TInfoReaderId::None},
     {"BMP", mkOther, false, false, false, ekPicture, TInfoReaderId::None},
@@ -106,6 +117,17 @@ inline const TMediaExtRow* MediaExtOf(std::string_view fileName) {
 inline const TMediaExtRow* MediaExtOfDotted(std::string_view extWithDot) {
     if (extWithDot.size() < 2 || extWithDot[0] != '.') return nullptr;
     return FindMediaExt(extWithDot.substr(1));
+}
+
+// Whether the [FILEEXT] section of settingsFile takes the extension (given without its dot, any
+// letter case): its key as an integer, non-zero is on; a missing key (or no settings file, "")
+// gives the row's default. The section is only read, never written.
+inline bool FileExtEnabled(std::string_view extNoDot, const std::string& settingsFile) {
+    if (extNoDot.empty()) return false;
+    const TMediaExtRow* row = FindMediaExt(extNoDot);
+    const bool dflt = row && row->fileExtDefault;
+    if (settingsFile.empty()) return dflt;
+    return ini::ReadInt(settingsFile, "FILEEXT", AsciiUpper(extNoDot), dflt ? 1 : 0) != 0;
 }
 
 } // namespace qv

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
-#include "config/APIIni.h"
 #include "config/PluginSettPath.h"
 #include "platform/FileSys.h"
+#include "platform/IniFile.h"
 #include "platform/TextCodec.h"
 
 namespace qv {
@@ -32,9 +33,33 @@ TMediaKind ListerMediaKind(const std::string& fileName) {
     if (DirExists(fileName)) return mkOther;
     TMediaKind kind = MediaKindOf(fileName);
     if (kind != mkOther) return kind;
-    const std::string ext = UpperExt(fileName);
-    if (ext.empty()) return mkOther;
-    return IniBool("FILEEXT", ext, SettingsFile, true, false) ? mkUserExt : mkOther;
+    return FileExtEnabled(UpperExt(fileName), SettingsFile) ? mkUserExt : mkOther;
+}
+
+std::string ListerDetectString(const std::string& settingsFile) {
+    std::vector<std::string> exts;
+    const auto add = [&exts](const std::string& ext) {
+        if (!ext.empty() && std::find(exts.begin(), exts.end(), ext) == exts.end()) exts.push_back(ext);
+    };
+    for (const TMediaExtRow& row : kMediaExtensions)
+        if (row.kind != mkOther || FileExtEnabled(row.ext, settingsFile)) add(std::string(row.ext));
+    if (!settingsFile.empty())
+        for (const auto& [key, value] : ini::ReadSection(settingsFile, "FILEEXT"))
+            if (FileExtEnabled(key, settingsFile)) add(AsciiUpper(key));
+    std::string detect;
+    for (const std::string& ext : exts) {
+        // A key that could break out of the quotes is no extension.
+        if (ext.find_first_of("\"| ") != std::string::npos) continue;
+        if (!detect.empty()) detect += " | ";
+        detect += "EXT=\"" + ext + "\"";
+    }
+    return detect;
+}
+
+bool PreviewCandidate(const std::string& fileName, const std::string& settingsFile) {
+    if (DirExists(fileName)) return false;
+    const TMediaKind kind = MediaKindOf(fileName);
+    return kind == mkVideo || (kind == mkOther && FileExtEnabled(UpperExt(fileName), settingsFile));
 }
 
 bool IsSearchedMediaExt(std::string_view extWithDot) {

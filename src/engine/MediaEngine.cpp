@@ -240,7 +240,7 @@ bool TMediaEngine::OpenMedia(const std::string& fileName, int slot, bool autoPla
     }
 
     step = 8;
-    if (!Flavour.quick && (kind == mkVideo || kind == mkAudio)) {
+    if (!Flavour.quick && (kind == mkVideo || kind == mkAudio || kind == mkOther)) {
         // The tap gets its own copy of the handler: it runs on a streaming thread, and the
         // pipeline may outlive the engine by a moment (an open interrupted by its deletion).
         std::shared_ptr<TPCMCallBack> tap;
@@ -308,8 +308,10 @@ bool TMediaEngine::OpenMedia(const std::string& fileName, int slot, bool autoPla
         s.State = state;
         s.DurationMs = durationMs;
     }
+    // A file whose extension says nothing (kind other: MP4, MKV, FLAC ...) takes its kind from
+    // its streams: a picture makes it a video slot, none an audio slot.
+    if (kind == mkOther) kind = hasVideo ? mkVideo : mkAudio;
     if (hasVideo && VideoOwner) {
-        kind = mkVideo; // a file of kind other that shows a picture is a video slot from now on
         TVideoRect rect;
         Raise(OnGetVideoRect, rect);
         if (!holds()) return false;

@@ -63,6 +63,10 @@ TGstRef<GstElement> CreateVideoSink(TVideoWindow window) {
     if (!sink) sink = TGstRef<GstElement>::Sink(gst_element_factory_make("ximagesink", nullptr));
     if (!sink) return FakeVideoSink();
     g_object_set(sink.get(), "sync", TRUE, nullptr);
+    // The mouse and the keys over the picture are the window's: a sink that took them (glimagesink
+    // puts a window of its own over the owner's and selects the button presses there) would keep
+    // every click from the player (its focus, its double-click, the quick view's keys).
+    if (GST_IS_VIDEO_OVERLAY(sink.get())) gst_video_overlay_handle_events(GST_VIDEO_OVERLAY(sink.get()), FALSE);
     // The engine computes the rectangle of every aspect mode itself.
     if (g_object_class_find_property(G_OBJECT_GET_CLASS(sink.get()), "force-aspect-ratio"))
         g_object_set(sink.get(), "force-aspect-ratio", FALSE, nullptr);

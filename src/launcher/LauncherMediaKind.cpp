@@ -2,9 +2,10 @@
 
 namespace qv {
 
-TMediaKind LauncherMediaKindOf(std::string_view path) {
+TMediaKind LauncherMediaKindOf(std::string_view path, const std::string& settingsFile) {
     const TMediaExtRow* row = MediaExtOf(path);
-    return row && row->launcher ? row->kind : mkOther;
+    if (row && row->launcher) return row->kind;
+    return FileExtEnabled(UpperExt(path), settingsFile) ? mkUserExt : mkOther;
 }
 
 } // namespace qv

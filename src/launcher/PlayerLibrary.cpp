@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/FileSys.h"
+#include "platform/SettingsLocation.h"
 
 namespace qv {
 
@@ -16,6 +17,12 @@ std::string PlayerLibraryPath() {
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0) return {};
     return std::string(DirPart(std::string_view(buf, static_cast<std::size_t>(n)))) + "Quorvista.wlx";
+}
+
+std::string PlayerSettingsFile() {
+    const std::string library = PlayerLibraryPath();
+    if (library.empty()) return {};
+    return SettingsFileFor(std::string(DirPart(library)), LibraryFileName(library));
 }
 
 bool LoadPlayerLibrary(const std::string& path, TPlayerLibrary& lib, std::string* error) {

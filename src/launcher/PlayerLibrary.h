@@ -11,6 +11,9 @@ namespace qv {
 // launcher leads to the folder of the real file); $QV_PLUGIN, when set, names another library
 // (tests, a build tree).
 std::string PlayerLibraryPath();
+// The settings file of that library, by the rule the library itself follows (SETTS_MODE): the
+// launcher reads only its [FILEEXT] section.
+std::string PlayerSettingsFile();
 
 struct TPlayerLibrary {
     TCreateShowApplication createShowApplication = nullptr;

@@ -111,7 +111,7 @@ int Run(const std::vector<std::string>& params) {
         }
         if (!given.empty() && given[0] != '/' && cwd.empty())
             return Refuse("the current folder cannot be read, so " + given + " cannot be found");
-        req.kind = isFile ? LauncherMediaKindOf(req.args.name) : mkOther;
+        req.kind = isFile ? LauncherMediaKindOf(req.args.name, PlayerSettingsFile()) : mkOther;
         req.usable = isFile && req.kind != mkOther;
         if (!isFile)
             Warn(given + ": no such file");

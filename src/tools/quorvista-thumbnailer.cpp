@@ -3,8 +3,9 @@
 // The freedesktop thumbnailer of video files: the frame in the middle of the file, fitted into a
 // SIZE x SIZE box as the file manager's preview is (stretched to the full width, centred
 // vertically, the frame's top and bottom cut when it is taller than the box), written as PNG
-// without the unpainted rows. Only files of the player's video kind are taken, as for the
-// preview. Exit status 0 when the picture was written.
+// without the unpainted rows. Only files of the player's video kind, and those the [FILEEXT]
+// section of the player's settings takes (MP4, MKV, WebM, MOV ... by default), are taken, as for
+// the preview. Exit status 0 when the picture was written.
 #include <QImage>
 #include <QUrl>
 #include <algorithm>
@@ -13,8 +14,15 @@
 #include <cstring>
 #include <string>
 
-#include "engine/FrameCapture.h"
 #include "core/MediaKinds.h"
+#include "engine/FrameCapture.h"
+#include "platform/FileSys.h"
+#include "platform/ModulePath.h"
+#include "platform/SettingsLocation.h"
+
+#ifndef QV_PLUGIN_FROM_BIN
+#define QV_PLUGIN_FROM_BIN "."
+#endif
 
 namespace {
 
@@ -27,6 +35,17 @@ std::string LocalPath(const char* input) {
     const QString text = QString::fromUtf8(input);
     if (text.startsWith(QStringLiteral("file:"))) return QUrl(text).toLocalFile().toStdString();
     return input;
+}
+
+// The settings file of the player this program was installed with: the plug-in lives in
+// QV_PLUGIN_FROM_BIN beside our folder ($QV_PLUGIN names another one). Without the plug-in there
+// is no settings file, and [FILEEXT] gives its defaults.
+std::string PlayerSettingsFile() {
+    const char* over = std::getenv("QV_PLUGIN");
+    const std::string library = over && *over ? std::string(over)
+                                              : qv::JoinPath(qv::ModuleDir() + QV_PLUGIN_FROM_BIN, "Quorvista.wlx");
+    if (!qv::FileExists(library)) return {};
+    return qv::SettingsFileFor(std::string(qv::DirPart(library)), qv::LibraryFileName(library));
 }
 
 } // namespace
@@ -48,7 +67,7 @@ int main(int argc, char** argv) {
     if (!input || !output || size < 1 || size > 4096) return Usage();
 
     const std::string file = LocalPath(input);
-    if (qv::MediaKindOf(file) != qv::mkVideo) return 1;
+    if (!qv::PreviewCandidate(file, PlayerSettingsFile())) return 1;
     // The decoder's output is scaled to the painted size already: the full width and the
     // placement's height.
     const qv::TFrameSizer fit = [size](int& width, int& height) {

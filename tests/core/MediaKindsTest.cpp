@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "../config/ConfigFixture.h"
@@ -23,7 +24,7 @@ TEST(MediaKinds, ByExtensionInTheLibraryAndTheLauncher) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MediaKindOf(c.name), c.library) << c.name;
-        EXPECT_EQ(LauncherMediaKindOf(c.name), c.launcher) << c.name;
+        EXPECT_EQ(LauncherMediaKindOf(c.name, ""), c.launcher) << c.name;
     }
 }
 
@@ -48,18 +49,66 @@ TEST_F(ListerKind, FoldersAreOtherAndUserExtensionsComeFromTheSettings) {
     CreateDirs(folder);
     EXPECT_EQ(ListerMediaKind(folder), mkOther);
     EXPECT_EQ(MediaKindOf(folder), mkVideo);
-    EXPECT_EQ(ListerMediaKind("/x/film.mkv"), mkOther);
-    dir.write("plugins/quorvista/Quorvista.ini", "[FILEEXT]\nMKV=1\nWEBM=0\nFLAC=yes\n");
-    EXPECT_EQ(ListerMediaKind("/x/film.mkv"), mkUserExt);
-    EXPECT_EQ(ListerMediaKind("/x/film.webm"), mkOther);
-    EXPECT_EQ(ListerMediaKind("/x/song.flac"), mkOther); // not a number: false
+    EXPECT_EQ(ListerMediaKind("/x/clip.avs"), mkOther);
+    dir.write("plugins/quorvista/Quorvista.ini", "[FILEEXT]\nAVS=1\nYUV=yes\nwebm=0\n");
+    EXPECT_EQ(ListerMediaKind("/x/clip.avs"), mkUserExt);
+    EXPECT_EQ(ListerMediaKind("/x/raw.yuv"), mkOther); // not a number: false
+    EXPECT_EQ(ListerMediaKind("/x/film.webm"), mkOther); // switched off, in any letter case
     EXPECT_EQ(ListerMediaKind("/x/song.mp3"), mkAudio);
+}
+
+// The formats of a Linux desktop are in [FILEEXT] unless the user switches one off there: for the
+// viewer, the launcher and the previews alike. The section is never written.
+TEST_F(ListerKind, TheModernFormatsAreOnUntilTheirKeyIsZero) {
+    const std::string modern[] = {"MP4", "MKV", "WEBM", "MOV", "FLAC", "OPUS", "M4A", "AAC"};
+    for (const std::string& ext : modern) {
+        SCOPED_TRACE(ext);
+        const std::string name = "/x/file." + AsciiLower(ext);
+        EXPECT_EQ(MediaKindOf(name), mkOther);
+        EXPECT_EQ(ListerMediaKind(name), mkUserExt);
+        EXPECT_EQ(LauncherMediaKindOf(name, SettingsFile), mkUserExt);
+        EXPECT_TRUE(PreviewCandidate(name, SettingsFile));
+        EXPECT_TRUE(IsPlayableFile(name));
+        EXPECT_TRUE(IsSearchedMediaExt("." + ext));
+    }
+    const std::string ini = "[FILEEXT]\nMKV=0\nFLAC=0\nRA=1\n";
+    dir.write("plugins/quorvista/Quorvista.ini", ini);
+    for (const char* name : {"/x/film.mkv", "/x/song.flac"}) {
+        EXPECT_EQ(ListerMediaKind(name), mkOther) << name;
+        EXPECT_EQ(LauncherMediaKindOf(name, SettingsFile), mkOther) << name;
+        EXPECT_FALSE(PreviewCandidate(name, SettingsFile)) << name;
+    }
+    EXPECT_EQ(ListerMediaKind("/x/film.mp4"), mkUserExt);
+    EXPECT_EQ(LauncherMediaKindOf("/x/radio.ra", SettingsFile), mkUserExt); // the user added it
+    EXPECT_EQ(LauncherMediaKindOf("/x/radio.ra", ""), mkOther);
+    EXPECT_FALSE(PreviewCandidate("/x/song.mp3", SettingsFile));
+    EXPECT_TRUE(PreviewCandidate("/x/clip.avi", SettingsFile));
+    EXPECT_EQ(ReadWholeFile(SettingsFile).value_or(""), ini);
+}
+
+// The detect string a file manager gets names exactly the files the viewer takes.
+TEST_F(ListerKind, TheDetectStringNamesWhatTheViewerTakes) {
+    dir.write("plugins/quorvista/Quorvista.ini", "[FILEEXT]\nMKV=0\navs=1\nYUV=yes\nA\"B=1\n");
+    const std::string detect = ListerDetectString(SettingsFile);
+    std::vector<std::string> named;
+    for (std::size_t at = 0; (at = detect.find("EXT=\"", at)) != std::string::npos;) {
+        const std::size_t end = detect.find('"', at + 5);
+        named.push_back(detect.substr(at + 5, end - at - 5));
+        at = end;
+    }
+    for (const std::string& ext : named)
+        EXPECT_NE(ListerMediaKind("/x/file." + ext), mkOther) << ext;
+    for (const char* ext : {"AVI", "RM", "MP3", "M3U", "CRV", "MP4", "WEBM", "AVS"})
+        EXPECT_NE(std::find(named.begin(), named.end(), ext), named.end()) << ext;
+    for (const char* ext : {"MKV", "VOB", "YUV", "DIVX", "A\"B"})
+        EXPECT_EQ(std::find(named.begin(), named.end(), ext), named.end()) << ext;
+    EXPECT_EQ(detect.rfind("EXT=\"AVI\" | EXT=\"WMV\"", 0), 0u);
 }
 
 TEST(MediaKinds, PlaylistTakesItsOwnListOfExtensions) {
     for (const char* f : {"/a/x.omg", "x.AU", "x.divx", "x.cda", "x.Kar"})
         EXPECT_TRUE(IsPlayableFile(f)) << f;
-    for (const char* f : {"x.dat", "x.m3u", "x.ac3", "x.mkv", "mp3"})
+    for (const char* f : {"x.dat", "x.m3u", "x.ac3", "x.avs", "mp3"})
         EXPECT_FALSE(IsPlayableFile(f)) << f;
 }
 

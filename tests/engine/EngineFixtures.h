@@ -220,6 +220,30 @@ inline std::string MidiFile() {
     bytes.insert(bytes.end(), track.begin(), track.end());
     return WriteBytes("note.mid", bytes);
 }
+// The formats a Linux desktop's files come in, 2 s each: H.264 with AAC in MP4, H.264 with
+// Vorbis in Matroska, VP8 with Opus in WebM, and FLAC, Opus and AAC (in M4A) without a picture.
+inline std::string ModernFile(const std::string& ext) {
+    const std::string picture = "-f lavfi -i testsrc=size=160x120:rate=25:duration=2 ";
+    const std::string tone = "-f lavfi -i sine=frequency=440:duration=2 ";
+    struct Recipe {
+        const char* ext;
+        bool video;
+        const char* codecs;
+    } const recipes[] = {
+        {"mp4", true, "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac"},
+        {"mkv", true, "-c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a libvorbis"},
+        {"webm", true, "-c:v libvpx -deadline realtime -c:a libopus"},
+        {"flac", false, "-c:a flac"},
+        {"opus", false, "-c:a libopus"},
+        {"m4a", false, "-c:a aac"},
+    };
+    for (const Recipe& r : recipes)
+        if (ext == r.ext)
+            return MakeWithFfmpeg(std::string("modern.") + r.ext,
+                                  (r.video ? picture : std::string()) + tone + r.codecs + " OUT");
+    ADD_FAILURE() << "no recipe for ." << ext;
+    return {};
+}
 inline std::string EmptyFile() {
     return WriteBytes("empty.mp3", {});
 }

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "EngineFixtures.h"
+#include "MimeDatabase.h"
 #include "core/MediaKinds.h"
 #include "engine/FrameCapture.h"
 
@@ -268,40 +269,35 @@ TEST(Thumbnailer, WritesThePngOfTheMiddleFrame) {
     EXPECT_NE(std::system((kThumbnailer + " -s 0 a b > /dev/null 2>&1").c_str()), 0);
 }
 
-// The desktop's MIME database: the globs of each type and the aliases of the types.
-struct MimeDatabase {
-    std::map<std::string, std::vector<std::string>> globs;
-    std::map<std::string, std::string> aliases;
 
-    bool Load(const std::string& dir) {
-        std::ifstream globsFile(dir + "/globs2"), aliasFile(dir + "/aliases");
-        if (!globsFile || !aliasFile) return false;
-        for (std::string line; std::getline(globsFile, line);) {
-            if (line.empty() || line[0] == '#') continue;
-            const std::size_t a = line.find(':'), b = line.find(':', a + 1);
-            if (a == std::string::npos || b == std::string::npos) continue;
-            const std::size_t end = line.find(':', b + 1);
-            globs[line.substr(a + 1, b - a - 1)].push_back(line.substr(b + 1, end - b - 1));
-        }
-        for (std::string alias, type; aliasFile >> alias >> type;)
-            aliases[alias] = type;
-        return true;
+// MP4 and MKV files get thumbnails by [FILEEXT] of the player's settings (on unless switched off);
+// the settings are those of the plug-in the program was installed with ($QV_PLUGIN here).
+TEST(Thumbnailer, TakesTheModernFormatsUnlessTheSettingsSwitchThemOff) {
+    const std::string world = FixtureDir() + "/thumb-world-" + std::to_string(::getpid());
+    std::filesystem::create_directories(world + "/plugin");
+    std::filesystem::create_directories(world + "/config");
+    std::ofstream(world + "/plugin/Quorvista.wlx") << "";
+    const std::string env = "HOME=\"" + world + "\" XDG_CONFIG_HOME=\"" + world + "/config\" QV_PLUGIN=\"" + world +
+                            "/plugin/Quorvista.wlx\" ";
+    const std::string out = world + "/thumb.png";
+    const auto thumbnail = [&](const std::string& input) {
+        std::filesystem::remove(out);
+        const std::string cmd = env + kThumbnailer + " -s 64 \"" + input + "\" \"" + out + "\"";
+        return std::system(cmd.c_str()) == 0 && std::filesystem::exists(out);
+    };
+    for (const char* ext : {"mp4", "mkv", "webm"}) {
+        SCOPED_TRACE(ext);
+        ASSERT_TRUE(thumbnail(ModernFile(ext)));
+        const QImage png(QString::fromStdString(out));
+        EXPECT_EQ(png.width(), 64);
+        EXPECT_EQ(png.height(), 48);
     }
-    std::string Canonical(const std::string& type) const {
-        const auto it = aliases.find(type);
-        return it == aliases.end() ? type : it->second;
-    }
-    // The extensions of a type's plain "*.ext" globs.
-    std::vector<std::string> Extensions(const std::string& type) const {
-        std::vector<std::string> exts;
-        const auto it = globs.find(Canonical(type));
-        if (it != globs.end())
-            for (const std::string& g : it->second)
-                if (g.rfind("*.", 0) == 0 && g.find_first_of("[]*?", 2) == std::string::npos)
-                    exts.push_back(g.substr(2));
-        return exts;
-    }
-};
+    EXPECT_FALSE(thumbnail(ModernFile("flac"))); // taken, but there is no picture
+    std::ofstream(world + "/plugin/Quorvista.ini") << "[FILEEXT]\nMP4=0\n";
+    EXPECT_FALSE(thumbnail(ModernFile("mp4")));
+    EXPECT_TRUE(thumbnail(ModernFile("mkv")));
+    std::filesystem::remove_all(world);
+}
 
 // The file manager asks the thumbnailer for the types its entry lists; the program makes
 // thumbnails of the player's video kind. Every type listed names such files, and every video
@@ -321,12 +317,13 @@ TEST(Thumbnailer, TheEntryListsTheTypesOfVideoFiles) {
     for (const std::string& type : listed) {
         bool taken = false;
         for (const std::string& ext : mime.Extensions(type))
-            taken = taken || MediaKindOf("x." + ext) == mkVideo;
+            taken = taken || PreviewCandidate("x." + ext, "");
         EXPECT_TRUE(taken) << type << " names no file the thumbnailer takes";
     }
-    for (const TMediaExtRow& row : kMediaExtensions) {
-        if (row.kind != mkVideo) continue;
-        std::string ext(row.ext);
+    std::vector<std::string> videoExts = {"mp4", "mkv", "webm", "mov"}; // video by their streams
+    for (const TMediaExtRow& row : kMediaExtensions)
+        if (row.kind == mkVideo) videoExts.emplace_back(row.ext);
+    for (std::string ext : videoExts) {
         std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
         std::vector<std::string> types;
         for (const auto& [type, patterns] : mime.globs)

@@ -453,6 +453,26 @@ TEST_F(EngineTest, TheElementListNamesTheBranches) {
     EXPECT_TRUE(filters.empty());
 }
 
+// MP4, MKV, FLAC ... say nothing of their content by their extension: the slot takes its kind
+// from the streams it finds.
+TEST_F(EngineTest, FilesOfTheModernFormatsTakeTheirKindFromTheirStreams) {
+    struct Case {
+        const char* ext;
+        TMediaKind kind;
+    } const cases[] = {
+        {"mp4", mkVideo}, {"mkv", mkVideo}, {"webm", mkVideo},
+        {"flac", mkAudio}, {"opus", mkAudio}, {"m4a", mkAudio},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ext);
+        ASSERT_TRUE(engine->OpenMedia(ModernFile(c.ext), 0, true));
+        EXPECT_EQ(engine->SlotKind(0), c.kind);
+        EXPECT_GE(engine->Duration(0), 1900);
+        EXPECT_TRUE(WaitPosition(0, 200, 2000));
+        engine->CloseMedia(0);
+    }
+}
+
 TEST_F(EngineTest, ClosingAnEmptySlotStillReports) {
     engine->CloseMedia(0);
     EXPECT_EQ(fileChanges, std::vector<std::string>{"...-"});

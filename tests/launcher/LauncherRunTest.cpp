@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 #include "platform/CommandChannel.h"
 #include "platform/InstanceRecord.h"
 #include "platform/RuntimeFolder.h"
+#include "platform/SettingsLocation.h"
 #include "platform/WindowIds.h"
 
 namespace qv {
@@ -418,6 +420,53 @@ TEST(QVcontrolProgram, LinksNeitherTheToolkitNorTheMediaFramework) {
     ASSERT_NE(libs.find("libc.so"), std::string::npos) << libs;
     for (const char* forbidden : {"libQt", "libgst", "libglib"})
         EXPECT_EQ(libs.find(forbidden), std::string::npos) << forbidden << "\n" << libs;
+}
+
+// The launcher takes what the player's [FILEEXT] takes: the modern formats unless switched off,
+// and what the user added. It reads the settings of the library it would load ($QV_PLUGIN), by
+// the library's own rule for where they are.
+TEST_F(LauncherRun, ModernFormatsAndUserExtensionsFollowThePlayersSettings) {
+    const std::string config = tmp_.dir("config");
+    const std::string plugin = tmp_.dir("plugin");
+    std::filesystem::copy_file(QV_STUB_PLAYER, plugin + "/Quorvista.wlx");
+    for (const char* key : {"HOME", "XDG_CONFIG_HOME"})
+        SaveEnv(key, config);
+    env_ = test::EnvWith({{"XDG_RUNTIME_DIR", runtime_},
+                          {"QV_INSTANCE", instance_},
+                          {"QV_PLUGIN", plugin + "/Quorvista.wlx"},
+                          {"QV_STUB_LOG", log_},
+                          {"HOME", config},
+                          {"XDG_CONFIG_HOME", config}});
+    const std::string settings = SettingsFileFor(plugin, "Quorvista.wlx");
+    const std::string film = tmp_.write("film.mkv");
+    const std::string clip = tmp_.write("clip.avs");
+    pid_t player = StartPlayer({});
+
+    struct Case {
+        const char* fileExt; // the [FILEEXT] section
+        std::string file;
+        int status;
+    } const cases[] = {
+        {"", film, 0},
+        {"MKV=1\n", film, 0},
+        {"mkv=0\n", film, 1},
+        {"", clip, 1},
+        {"AVS=1\n", clip, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fileExt) + c.file);
+        std::ofstream(settings) << "[FILEEXT]\n" << c.fileExt;
+        const std::size_t before = LogLines().size();
+        EXPECT_EQ(Run({c.file}), c.status) << Slurp(err_);
+        const std::vector<std::string> lines = LogLines();
+        if (c.status == 0) {
+            ASSERT_EQ(lines.size(), before + 1);
+            EXPECT_EQ(lines.back(), "cmd 500 0 " + c.file);
+        } else {
+            EXPECT_EQ(lines.size(), before);
+        }
+    }
+    EXPECT_EQ(ClosePlayer(player), 0);
 }
 
 } // namespace

@@ -28,7 +28,9 @@ TEST(Deliverables, TheLibraryExportsItsEntryPointsOnly) {
         std::string address, type, name;
         if (fields >> address >> type >> name) defined.insert(name);
     }
-    EXPECT_EQ(defined, (std::set<std::string>{"CreateShowApplication", "QvSetStartFile", "QvSetStartLock"}));
+    EXPECT_EQ(defined, (std::set<std::string>{"CreateShowApplication", "QvSetStartFile", "QvSetStartLock", "ListLoad",
+                                              "ListCloseWindow", "ListGetDetectString", "ListGetPreviewBitmap",
+                                              "QvFreePreviewBitmap"}));
 }
 
 } // namespace

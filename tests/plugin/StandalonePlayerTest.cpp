@@ -306,6 +306,28 @@ TEST_F(StandalonePlayer, ALauncherShowsThePlayerWhichPlaysTakesTheNextFileAndKee
     EXPECT_EQ(WaitEnd(q, 30000), 0);
 }
 
+// The formats of a Linux desktop play in the stand-alone player: an MP4 given to the launcher
+// starts it, an MKV handed over next plays in the same window, both with their picture.
+TEST_F(StandalonePlayer, MP4AndMKVFilesPlay) {
+    const std::string mp4 = Media(test::ModernFile("mp4"), "clip.mp4");
+    const std::string mkv = Media(test::ModernFile("mkv"), "clip.mkv");
+    TTrace player;
+    const pid_t p = Launch({mp4}, player);
+    const int opened = player.WaitExact("opened " + mp4, 30000);
+    ASSERT_GE(opened, 0) << test::Slurp(player.path);
+    EXPECT_TRUE(player.WaitPlaying(opened, 500, 20000)) << test::Slurp(player.path);
+    EXPECT_TRUE(WindowShown("Quorvista player-[clip.mp4]"));
+    ASSERT_TRUE(WaitPlayerWnd());
+    TTrace second;
+    EXPECT_EQ(WaitEnd(Launch({mkv}, second), 30000), 0) << test::Slurp(second.path);
+    const int openedMkv = player.WaitExact("opened " + mkv, 10000);
+    ASSERT_GE(openedMkv, 0) << test::Slurp(player.path);
+    EXPECT_TRUE(player.WaitPlaying(openedMkv, 500, 20000)) << test::Slurp(player.path);
+    EXPECT_TRUE(WindowShown("Quorvista player-[clip.mkv]"));
+    EXPECT_EQ(SendPlayerCommand(record_->PlayerWnd(), 10, 0), 1);
+    EXPECT_EQ(WaitEnd(p, 30000), 0);
+}
+
 TEST_F(StandalonePlayer, RestoreStartsAtTheKeptEntryAndPositionAndWithoutAKeptListNothingPlays) {
     // The kept playlist: three short files and a long one as entry 3.
     const std::string longFile = test::MakeWithGst(
