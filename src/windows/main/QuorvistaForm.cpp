@@ -144,7 +144,7 @@ ZIDezeZeva::ZIDezeZeva(IPlayerHost* host, QWidget* parent) : QMainWindow(parent)
     ConnectWidgets();
     panes_ = std::make_unique<TMainPanes>(*this);
     panes_->OnStatus = [this](const QString& text) { ShowMessage(text, false); };
-    panes_->OnTitle = [this](const QString& text) { remote_->SetTitle(text); };
+    panes_->OnTitle = [this](const QString& text) { remote_->SetTitleText(text); };
     files_->SetPlaylistPane(&panes_->Playlist());
     TFormInput::THooks hooks;
     hooks.KeysConnected = [this] { return inputConnected_ && !closed_; };
