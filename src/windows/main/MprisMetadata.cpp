@@ -43,6 +43,14 @@ const TMimeRow kMimeRows[] = {
     {"MPL", ""},
     {"CRV", ""},
     {"CDA", ""},
+    {"MOV", "video/quicktime"},
+    {"MP4", "video/mp4"},
+    {"M4A", "audio/mp4 audio/x-m4a"},
+    {"MKV", "video/x-matroska"},
+    {"WEBM", "video/webm"},
+    {"FLAC", "audio/flac audio/x-flac"},
+    {"OPUS", "audio/x-opus+ogg audio/ogg"},
+    {"AAC", "audio/aac audio/x-aac"},
 };
 
 bool TakenByPlayer(const TMediaExtRow& row) {

@@ -227,6 +227,9 @@ bool PlaybackControl::PlayFirstPlayable() {
 
 std::optional<TResumePoint> PlaybackControl::ReleaseFile(const std::string& fileName) {
     if (!engine_ || state_.Closing) return std::nullopt;
+    // A file whose fade-in is still queued counts as playing: it is started now, so that it
+    // comes back running, and the one it replaces is closed.
+    SettleFades(true);
     const int slot = state_.Slot;
     if (fileName.empty() || state_.CurrentFile != fileName || !engine_->IsOpened(slot)) return std::nullopt;
     TResumePoint at{slot, engine_->Position(slot), engine_->IsPlaying(slot)};
@@ -250,7 +253,8 @@ bool PlaybackControl::ResumeFile(const std::string& fileName, const TResumePoint
 }
 
 void PlaybackControl::AnswerDuration(const std::string& fileName, double& seconds) const {
-    if (engine_ && engine_->HasMidi() && !fileName.empty() && fileName == state_.CurrentFile)
+    // The shown slot's kind: a MIDI file still fading out in the other slot does not count.
+    if (engine_ && engine_->SlotKind(state_.Slot) == mkMidi && !fileName.empty() && fileName == state_.CurrentFile)
         seconds = engine_->Duration(state_.Slot) / 1000.0;
 }
 

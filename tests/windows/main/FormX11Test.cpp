@@ -351,7 +351,9 @@ TEST_F(FormX11, AMinimiseHidesTheWindowToTheTrayAndAClickOnTheIconBringsItBack) 
     ASSERT_TRUE(WaitFor([&] { return form->isVisible() && !tray.Hidden(); }, 5000));
     EXPECT_FALSE(form->isMinimized());
     EXPECT_FALSE(tray.Icon()->isVisible());
-    EXPECT_EQ(Output("xwininfo -id " + std::to_string(form->winId())).find("IsUnMapped"), std::string::npos);
+    // Qt shows the window at once; the window manager maps it a moment later.
+    EXPECT_TRUE(WaitFor([&] { return Output("xwininfo -id " + id).find("IsViewable") != std::string::npos; }, 3000))
+        << Output("xwininfo -id " + id);
 }
 
 TEST_F(FormX11, ThreeRestartsKeepTheSameWindowSize) {
