@@ -18,29 +18,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "controls/VideoSurface.h"
 #include "controls/VxPanel.h"
 #include "controls/vxButton.h"
 
 namespace qv {
 namespace {
-
-// A window of its own for the video sink: Qt must never paint into it (the sink does), and it
-// must keep its native window for its whole life.
-class TVideoSurface final : public QWidget {
-public:
-    explicit TVideoSurface(QWidget* parent) : QWidget(parent) {
-        setAttribute(Qt::WA_NativeWindow);
-        setAttribute(Qt::WA_DontCreateNativeAncestors);
-        setAttribute(Qt::WA_PaintOnScreen);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setFocusPolicy(Qt::NoFocus);
-    }
-    QPaintEngine* paintEngine() const override { return nullptr; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {}
-};
 
 template <typename W> W* Named(W* widget, const char* name, int tag = 0) {
     widget->setObjectName(QString::fromLatin1(name));

@@ -16,6 +16,7 @@
 #include "config/SettingsKeys.h"
 #include "config/TextStyles.h"
 #include "controls/UiBridge.h"
+#include "controls/VideoSurface.h"
 #include "controls/VirtualKeys.h"
 #include "controls/VxPanel.h"
 #include "controls/VxTrackBar.h"
@@ -35,24 +36,6 @@ constexpr int kVolTrackWidth = 100;
 constexpr int kDisplayBlend = 17; // the text weighs 17/32 over the display's background
 
 enum TButtonImage { biPlay = 0, biDisabled = 1, biPause = 2 };
-
-// The window the media framework draws the video into: Qt never paints it and keeps its native
-// window for the widget's whole life.
-class TQuickVideoSurface final : public QWidget {
-public:
-    explicit TQuickVideoSurface(QWidget* parent) : QWidget(parent) {
-        setAttribute(Qt::WA_NativeWindow);
-        setAttribute(Qt::WA_DontCreateNativeAncestors);
-        setAttribute(Qt::WA_PaintOnScreen);
-        setAttribute(Qt::WA_NoSystemBackground);
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setFocusPolicy(Qt::NoFocus);
-    }
-    QPaintEngine* paintEngine() const override { return nullptr; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {}
-};
 
 QPixmap ButtonImage(TButtonImage which) {
     QPixmap pixmap(16, 16);
@@ -127,7 +110,7 @@ void TAShowQuiqForm::BuildComponents() {
     QPalette black = a_pnlDisplay->palette();
     black.setColor(QPalette::Window, Qt::black);
     a_pnlDisplay->setPalette(black);
-    VideoSurface = Named(new TQuickVideoSurface(a_pnlDisplay), "VideoSurface");
+    VideoSurface = Named(new TVideoSurface(a_pnlDisplay), "VideoSurface");
     VideoSurface->hide(); // shown while a picture plays
 
     a_pnl_Remote = Named(new TVxPanel(this), "a_pnl_Remote");
