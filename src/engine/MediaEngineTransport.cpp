@@ -168,12 +168,15 @@ void TMediaEngine::ApplyVideoGeometry(ADSEngine& s) {
     const bool drawn =
         ApplyVideoPlacement(s.Graph->VideoSinkElement(), s.Graph->VideoCrop(), s.Graph->VideoSizeFilter(),
                             s.Graph->VideoBox(), PlaceVideo(s.AspectMode, s.VideoRect, w, h, parN, parD));
+    if (!drawn) return;
     // The borders and the size come with the next frame; a frame that stands still is decoded
-    // again for it. glimagesink may draw that frame before the X server has moved its window to
-    // a new rectangle, and then nothing draws it again: it is asked to draw a few times more.
+    // again for it.
     std::int64_t ns = 0;
-    if (!drawn || s.State == psRunning || !s.Graph->PositionNs(ns)) return;
-    s.Graph->SeekNs(ns);
+    if (s.State != psRunning && s.Graph->PositionNs(ns)) s.Graph->SeekNs(ns);
+    // The sink learns the window's size only when it is asked to draw (it does not take the
+    // window's events), and the owner's resize may reach the X server after that ask: requests
+    // of two connections keep no order. glimagesink may likewise draw before the server moved
+    // its window to a new rectangle. So it is asked a few times more, playing or not.
     const int slot = static_cast<int>(&s - Slots.data());
     const unsigned generation = s.Generation;
     for (const int ms : {150, 600, 2000, 5000}) // later ones for a loaded machine

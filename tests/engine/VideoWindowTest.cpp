@@ -147,12 +147,14 @@ std::string VideoWindowTest::display_;
 constexpr Rgb kGreen{0, 255, 0};
 constexpr Rgb kBlack{0, 0, 0};
 
-// 4 s of green, 160x120 on screen, as square pixels and as 80x120 pixels twice as wide as high.
+// 30 s of green, 160x120 on screen, as square pixels and as 80x120 pixels twice as wide as high.
+// Long enough to be still playing after every check of a slow machine: a stream kept at its end
+// sends no frame that would carry a new size to a sink that does not scale (ximagesink).
 std::string GreenFile(bool widePixels) {
     const std::string size =
         widePixels ? "width=80,height=120,pixel-aspect-ratio=2/1" : "width=160,height=120";
     return MakeWithGst(widePixels ? "green-wide.mkv" : "green.mkv",
-                       "videotestsrc pattern=green num-buffers=100 ! video/x-raw,framerate=25/1," + size +
+                       "videotestsrc pattern=green num-buffers=750 ! video/x-raw,framerate=25/1," + size +
                            " ! jpegenc ! matroskamux ! filesink OUT");
 }
 
