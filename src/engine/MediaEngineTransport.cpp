@@ -173,10 +173,12 @@ void TMediaEngine::ApplyVideoGeometry(ADSEngine& s) {
     // again for it.
     std::int64_t ns = 0;
     if (s.State != psRunning && s.Graph->PositionNs(ns)) s.Graph->SeekNs(ns);
-    // The sink learns the window's size only when it is asked to draw (it does not take the
-    // window's events), and the owner's resize may reach the X server after that ask: requests
-    // of two connections keep no order. glimagesink may likewise draw before the server moved
-    // its window to a new rectangle. So it is asked a few times more, playing or not.
+    // A sink that does not scale (ximagesink) takes the window's size only when it is asked to
+    // draw (it does not take the window's events), and may be asked before the owner's resize
+    // reached the X server: requests of two connections keep no order. glimagesink may draw a
+    // standing frame before the server moved its window to a new rectangle (a playing one draws
+    // every frame at the render rectangle). So they are asked a few times more.
+    if (s.State == psRunning && SinkScales(s.Graph->VideoSinkElement())) return;
     const int slot = static_cast<int>(&s - Slots.data());
     const unsigned generation = s.Generation;
     for (const int ms : {150, 600, 2000, 5000}) // later ones for a loaded machine
