@@ -27,6 +27,7 @@
 #include "config/Language.h"
 #include "config/PluginSettPath.h"
 #include "config/Settings.h"
+#include "config/SettingsContext.h"
 #include "config/SettingsKeys.h"
 #include "controls/APIDialogs.h"
 #include "controls/vxButton.h"
@@ -114,7 +115,7 @@ protected:
             rec.Streams[0].Duration = 61.0;
             return true;
         };
-        ReadStartupSettings(form->State(), false);
+        ReadStartupSettings(form->Settings(), form->State(), false);
         form->Layout().ShowTools(form->State().ToolsWanted());
         form->ConnectInput(true);
         if (completeStartup) form->StartupCompleted();
