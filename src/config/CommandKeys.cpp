@@ -150,10 +150,11 @@ std::uint16_t StoredKeyCode(std::string_view text) {
     return negative ? 0 : static_cast<std::uint16_t>(value);
 }
 
-bool Match(int key, std::uint8_t shift, const CommandRunner& exec, bool quickView) {
+bool Match(const TCommandKeyTable& table, int key, std::uint8_t shift, const CommandRunner& exec,
+           bool quickView) {
     const std::uint16_t wanted = ShortCutValue(key, shift);
     if (wanted == 0) return false;
-    for (const TCommandKey& e : CommandKeys) {
+    for (const TCommandKey& e : table) {
         if (e.SystemKey != 0 || e.Key == 0) continue;
         if (ShortCutValue(e.Key, e.Shift) != wanted) continue;
         if (quickView && e.Code == 10) return false;
@@ -202,13 +203,17 @@ void LoadCommandKeys() {
     }
 }
 
-void SaveCommandKeys() {
+void SaveCommandKeys(const TCommandKeyTable& table, const std::string& file) {
     Entries entries;
-    for (const TCommandKey& e : CommandKeys) {
+    for (const TCommandKey& e : table) {
         AddKeyAndShift(entries, e);
         entries.emplace_back(KeyOf(e, "_SHK"), e.SystemKey ? "1" : "0");
     }
-    ini::WriteStrings(SettingsFile, kSection, entries);
+    ini::WriteStrings(file, kSection, entries);
+}
+
+void SaveCommandKeys() {
+    SaveCommandKeys(CommandKeys, SettingsFile);
 }
 
 std::string ShiftText(std::uint8_t shift) {
@@ -259,27 +264,44 @@ std::uint16_t ShortCutValue(int key, std::uint8_t shift) {
     return v;
 }
 
+bool MatchKeyCommand(const TCommandKeyTable& table, int key, std::uint8_t shift, const CommandRunner& exec) {
+    return Match(table, key, shift, exec, false);
+}
+
 bool MatchKeyCommand(int key, std::uint8_t shift, const CommandRunner& exec) {
-    return Match(key, shift, exec, false);
+    return Match(CommandKeys, key, shift, exec, false);
+}
+
+bool MatchQuickKeyCommand(const TCommandKeyTable& table, int key, std::uint8_t shift,
+                          const CommandRunner& exec) {
+    return Match(table, key, shift, exec, true);
 }
 
 bool MatchQuickKeyCommand(int key, std::uint8_t shift, const CommandRunner& exec) {
-    return Match(key, shift, exec, true);
+    return Match(CommandKeys, key, shift, exec, true);
 }
 
-std::uint16_t CommandKey(int code) {
-    for (const TCommandKey& e : CommandKeys)
+std::uint16_t CommandKey(const TCommandKeyTable& table, int code) {
+    for (const TCommandKey& e : table)
         if (e.Code == code) return e.Key;
     return 0;
 }
 
-std::uint16_t CommandShortCut(int code) {
-    for (const TCommandKey& e : CommandKeys)
+std::uint16_t CommandKey(int code) {
+    return CommandKey(CommandKeys, code);
+}
+
+std::uint16_t CommandShortCut(const TCommandKeyTable& table, int code) {
+    for (const TCommandKey& e : table)
         if (e.Code == code && e.SystemKey == 0) return e.Key ? ShortCutValue(e.Key, e.Shift) : 0;
     return 0;
 }
 
-bool AcceptableNewKey(const std::array<TCommandKey, kCommandKeyCount>& table, int key, std::uint8_t shift) {
+std::uint16_t CommandShortCut(int code) {
+    return CommandShortCut(CommandKeys, code);
+}
+
+bool AcceptableNewKey(const TCommandKeyTable& table, int key, std::uint8_t shift) {
     if (ShortCutText(key, shift).empty() || (key >= '1' && key <= '7' && shift == 0)) return false;
     const std::uint16_t wanted = ShortCutValue(key, shift);
     for (const TCommandKey& e : table)

@@ -28,8 +28,10 @@ inline constexpr std::size_t kCommandKeyCount = 30;
 // Entries 1..23 (indexes 0..22) appear on the keyboard page of the settings dialog.
 inline constexpr std::size_t kEditableCommandKeys = 23;
 
+using TCommandKeyTable = std::array<TCommandKey, kCommandKeyCount>;
+
 // The table of the process: ProcessSettingsContext().Keys (SettingsContext.h).
-extern std::array<TCommandKey, kCommandKeyCount>& CommandKeys;
+extern TCommandKeyTable& CommandKeys;
 
 struct TKeyDef {
     std::string_view Name;
@@ -42,6 +44,8 @@ const std::array<TKeyDef, 69>& KeyDefs();
 // written (DEFLOADED), an older one the default of the tag-editor entry (DEFLOADED_081).
 void LoadCommandKeys();
 void SaveCommandKeys();
+// A table written to the COMMANDS section of the settings file `file`.
+void SaveCommandKeys(const TCommandKeyTable& table, const std::string& file);
 // The default key of the entry at index (0-based); the "Save playlist" entry has none and keeps
 // what it has.
 void SetDefaultKey(TCommandKey& entry, std::size_t index);
@@ -57,18 +61,23 @@ std::uint16_t ShortCutValue(int key, std::uint8_t shift);
 
 using CommandRunner = std::function<bool(int code, int param)>;
 // The first window-key entry with this shortcut runs its command; false when none matches.
-bool MatchKeyCommand(int key, std::uint8_t shift, const CommandRunner& exec);
+bool MatchKeyCommand(const TCommandKeyTable& table, int key, std::uint8_t shift, const CommandRunner& exec);
+bool MatchKeyCommand(int key, std::uint8_t shift, const CommandRunner& exec); // the process's table
 // The quick-view window's twin: a match on the Exit command is not taken.
-bool MatchQuickKeyCommand(int key, std::uint8_t shift, const CommandRunner& exec);
+bool MatchQuickKeyCommand(const TCommandKeyTable& table, int key, std::uint8_t shift,
+                          const CommandRunner& exec);
+bool MatchQuickKeyCommand(int key, std::uint8_t shift, const CommandRunner& exec); // the process's table
 
 // Key of the first entry with this code (0 when none).
-std::uint16_t CommandKey(int code);
+std::uint16_t CommandKey(const TCommandKeyTable& table, int code);
+std::uint16_t CommandKey(int code); // the process's table
 // Shortcut of the first entry with this code that is not a system hot key (0 when none).
-std::uint16_t CommandShortCut(int code);
+std::uint16_t CommandShortCut(const TCommandKeyTable& table, int code);
+std::uint16_t CommandShortCut(int code); // the process's table
 
 // The editing rule of the keyboard page: may `key`+`shift` become the key of an entry of
 // `table`? Not a lone modifier, not a digit 1..7 without modifiers, and no entry of the table
 // (the edited one included) has the same shortcut.
-bool AcceptableNewKey(const std::array<TCommandKey, kCommandKeyCount>& table, int key, std::uint8_t shift);
+bool AcceptableNewKey(const TCommandKeyTable& table, int key, std::uint8_t shift);
 
 } // namespace qv

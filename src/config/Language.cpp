@@ -25,11 +25,15 @@ std::string LangText(int id) {
     return ProcessSettingsContext().LangText(id);
 }
 
-std::vector<std::string> LanguageSections() {
+std::vector<std::string> LanguageSections(const std::string& languageFile) {
     std::vector<std::string> out;
-    for (std::string& name : ini::SectionNames(LanguageFile))
+    for (std::string& name : ini::SectionNames(languageFile))
         if (!name.empty()) out.push_back(std::move(name));
     return out;
+}
+
+std::vector<std::string> LanguageSections() {
+    return LanguageSections(LanguageFile);
 }
 
 const std::vector<MediaFileType>& MediaFileTypes() {
@@ -57,6 +61,10 @@ const std::vector<MediaFileType>& MediaFileTypes() {
 }
 
 std::string MediaOpenFilter() {
+    return MediaOpenFilter([](int id) { return LangText(id); });
+}
+
+std::string MediaOpenFilter(const std::function<std::string(int id)>& text) {
     using namespace std::string_literals;
     std::string out;
     for (const MediaFileType& t : MediaFileTypes()) {
@@ -64,8 +72,8 @@ std::string MediaOpenFilter() {
         out += std::string(t.description) + " (" + std::string(t.ext) + ")" + '\0' + "*." +
                std::string(t.ext) + '\0';
     }
-    out += LangText(1101) + '\0' + "*.AVI;*.MP3;*.WAV;*.OGG;*.KAR;*.MID;*.ASF" + '\0';
-    out += LangText(1102) + " (*.*)"s + '\0' + "*.*"s + '\0' + '\0';
+    out += text(1101) + '\0' + "*.AVI;*.MP3;*.WAV;*.OGG;*.KAR;*.MID;*.ASF" + '\0';
+    out += text(1102) + " (*.*)"s + '\0' + "*.*"s + '\0' + '\0';
     return out;
 }
 

@@ -3,6 +3,7 @@
 // lines "identifier=text") replaces any of them for the language named by LanguageName.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,8 @@ std::string BuiltInText(int id);
 std::string LangText(int id);
 
 // The languages the language file offers: its section names, in file order.
-std::vector<std::string> LanguageSections();
+std::vector<std::string> LanguageSections(const std::string& languageFile);
+std::vector<std::string> LanguageSections(); // the process's language file
 
 // The media file types of the open dialog's filter list (not translated).
 struct MediaFileType {
@@ -32,7 +34,9 @@ struct MediaFileType {
 const std::vector<MediaFileType>& MediaFileTypes();
 
 // The filter list of the open-file dialog in the double-NUL-terminated form: pairs of
-// "description\0pattern\0", ending in an extra "\0". 20 filters.
+// "description\0pattern\0", ending in an extra "\0". 20 filters. The last two descriptions are
+// interface texts (1101, 1102): text gives them, or the process's language.
+std::string MediaOpenFilter(const std::function<std::string(int id)>& text);
 std::string MediaOpenFilter();
 
 } // namespace qv

@@ -28,9 +28,8 @@ using UpdateInfosFn = int (*)(const char*, void*);
 
 // Opens the content plug-in; the caller closes the handle. Only a full path is opened: a bare
 // name would be searched along the library path, a relative one from the current folder.
-void* OpenContentPlugin(UpdateInfosFn& fn) {
+void* OpenContentPlugin(const std::string& path, UpdateInfosFn& fn) {
     fn = nullptr;
-    const std::string& path = ContentPluginFile;
     if (path.empty() || path.front() != '/' || !FileExists(path)) return nullptr;
     void* lib = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!lib) return nullptr;
@@ -43,26 +42,34 @@ void* OpenContentPlugin(UpdateInfosFn& fn) {
 }
 } // namespace
 
-bool ContentPluginAvailable() {
+bool ContentPluginAvailable(const std::string& pluginDir, std::string& pluginFile) {
     // The folder WDX_PATH names (a relative one under the plug-in's folder), else the plug-in's
     // own folder: never the folder the process happens to stand in.
     auto dir = reg::ReadString(reg::kFennrowKey, "WDX_PATH");
-    std::string folder = dir && !dir->empty() ? *dir : PluginDir;
-    if (!folder.empty() && folder.front() != '/') folder = JoinPath(PluginDir, folder);
-    ContentPluginFile = JoinPath(folder, "fennrow.wdx");
+    std::string folder = dir && !dir->empty() ? *dir : pluginDir;
+    if (!folder.empty() && folder.front() != '/') folder = JoinPath(pluginDir, folder);
+    pluginFile = JoinPath(folder, "fennrow.wdx");
     UpdateInfosFn fn;
-    void* lib = OpenContentPlugin(fn);
+    void* lib = OpenContentPlugin(pluginFile, fn);
     if (!lib) return false;
     ::dlclose(lib);
     return true;
 }
 
-void CallUpdateInfos(const std::string& fileName, void* infoRecord) {
+bool ContentPluginAvailable() {
+    return ContentPluginAvailable(PluginDir, ContentPluginFile);
+}
+
+void CallUpdateInfos(const std::string& pluginFile, const std::string& fileName, void* infoRecord) {
     UpdateInfosFn fn;
-    void* lib = OpenContentPlugin(fn);
+    void* lib = OpenContentPlugin(pluginFile, fn);
     if (!lib) return;
     fn(fileName.c_str(), infoRecord);
     ::dlclose(lib);
+}
+
+void CallUpdateInfos(const std::string& fileName, void* infoRecord) {
+    CallUpdateInfos(ContentPluginFile, fileName, infoRecord);
 }
 
 } // namespace qv

@@ -28,8 +28,11 @@ void ComputeDefaultPlaylistFile();
 // WDX_PATH counts from PluginDir; without WDX_PATH, PluginDir itself), loads and exports
 // UpdateInfos. Sets ContentPluginFile. Nothing is ever loaded from the current folder.
 bool ContentPluginAvailable();
-// Hands a file's information record (its 1489 bytes) to the content plug-in; nothing happens
-// when the plug-in does not load or lacks the export.
-void CallUpdateInfos(const std::string& fileName, void* infoRecord);
+// The same for a player whose library is in pluginDir; pluginFile is set (ContentPluginFile's twin).
+bool ContentPluginAvailable(const std::string& pluginDir, std::string& pluginFile);
+// Hands a file's information record (its 1489 bytes) to the content plug-in pluginFile (a full
+// path); nothing happens when the plug-in does not load or lacks the export.
+void CallUpdateInfos(const std::string& pluginFile, const std::string& fileName, void* infoRecord);
+void CallUpdateInfos(const std::string& fileName, void* infoRecord); // ContentPluginFile
 
 } // namespace qv

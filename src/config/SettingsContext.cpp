@@ -3,6 +3,7 @@
 #include "config/APIIni.h"
 #include "config/Language.h"
 #include "config/PluginSettPath.h"
+#include "platform/FileSys.h"
 
 namespace qv {
 namespace {
@@ -69,6 +70,40 @@ void TSettingsContext::WriteColor(const SettingKey& key, TColor value) const {
 
 std::string TSettingsContext::LangText(int id) const {
     return IniStr(LanguageName, std::to_string(id), BuiltInText(id), true, Paths.LanguageFile);
+}
+
+std::vector<std::string> TSettingsContext::LanguageSections() const {
+    return FileExists(Paths.LanguageFile) ? qv::LanguageSections(Paths.LanguageFile)
+                                          : std::vector<std::string>{};
+}
+
+void TSettingsContext::ReadTextStyle(std::string_view section, TFontDesc& font,
+                                     TTextPaintStyle& style) const {
+    qv::ReadTextStyle(Paths.SettingsFile, section, font, style);
+}
+void TSettingsContext::ReadOSDStyle(std::string_view section, TFontDesc& font, TOSDPaintStyle& style) const {
+    qv::ReadOSDStyle(Paths.SettingsFile, section, font, style);
+}
+void TSettingsContext::WriteTextStyle(std::string_view section, const TTextPaintStyle& style) const {
+    qv::WriteTextStyle(Paths.SettingsFile, section, style);
+}
+void TSettingsContext::WriteOSDStyle(std::string_view section, const TOSDPaintStyle& style) const {
+    qv::WriteOSDStyle(Paths.SettingsFile, section, style);
+}
+void TSettingsContext::WriteListStyles() const {
+    for (std::size_t i = 0; i < kListStyleSections.size(); ++i)
+        WriteTextStyle(kListStyleSections[i], Values.ListStyles[i]);
+}
+
+void TSettingsContext::SaveCommandKeys() const {
+    qv::SaveCommandKeys(Keys, Paths.SettingsFile);
+}
+
+bool TSettingsContext::ContentPluginAvailable() {
+    return qv::ContentPluginAvailable(Paths.PluginDir, Paths.ContentPluginFile);
+}
+void TSettingsContext::CallUpdateInfos(const std::string& fileName, void* infoRecord) const {
+    qv::CallUpdateInfos(Paths.ContentPluginFile, fileName, infoRecord);
 }
 
 } // namespace qv

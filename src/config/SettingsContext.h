@@ -1,12 +1,15 @@
-// The settings of one player process in one object: where its files are, the values loaded once
+// The settings a player works with, in one object: where its files are, the values loaded once
 // when the library loads, the interface language and the command table, and the reads and writes
 // of settings keys and language texts on exactly those files.
 //
 // Windows are handed a TSettingsContext (a reference that outlives them) and take every setting
-// and text through it, instead of reaching for process-wide variables. The process has one,
-// ProcessSettingsContext(): the library loads it (LoadSettings) and saves it (SaveUnloadSettings),
-// and the process-wide names of the settings code are that object's members under their old
-// names, so code that uses them keeps working:
+// and text through it: the main window and each of its collaborators, the dialogs and the quick
+// view hold the reference their window was built with, and helpers that need settings take it as
+// a parameter. None of them names a process-wide variable. The process has one context,
+// ProcessSettingsContext(): the library loads it (LoadSettings), hands it to the windows its
+// hosts start (EnsureLibrarySettings) and saves it (SaveUnloadSettings). The process-wide names
+// of the settings code are that object's members under their old names, for the library's load
+// and unload, the tools and the tests:
 //
 //   PluginDir, LanguageFile, SettingsDir, SettingsFile,      Paths.<same name>
 //   DefaultPlaylistFile, ContentPluginFile
@@ -14,9 +17,9 @@
 //   LanguageName                                             LanguageName
 //   CommandKeys                                              Keys
 //
-// and the free functions (ReadBool(key), WriteInt(key, v), LangText(id), ...) are its member
-// functions. A test or a second player builds a context of its own with other files; nothing
-// ties it to the process's.
+// and the free functions (ReadBool(key), WriteInt(key, v), LangText(id), ReadTextStyle(...),
+// LanguageSections(), ...) are its member functions. A test or a second player builds a context
+// of its own with other files and gives it to its window; nothing ties it to the process's.
 //
 // Like the settings themselves, a context belongs to the user-interface thread.
 #pragma once
@@ -25,6 +28,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/ColorText.h"
 #include "config/CommandKeys.h"
@@ -70,6 +74,23 @@ public:
 
     // The interface text of id in LanguageName, from Paths.LanguageFile or built in.
     std::string LangText(int id) const;
+    // The languages Paths.LanguageFile offers (none when there is no such file).
+    std::vector<std::string> LanguageSections() const;
+
+    // The font styles of TextStyles.h on Paths.SettingsFile; WriteListStyles writes
+    // Values.ListStyles.
+    void ReadTextStyle(std::string_view section, TFontDesc& font, TTextPaintStyle& style) const;
+    void ReadOSDStyle(std::string_view section, TFontDesc& font, TOSDPaintStyle& style) const;
+    void WriteTextStyle(std::string_view section, const TTextPaintStyle& style) const;
+    void WriteOSDStyle(std::string_view section, const TOSDPaintStyle& style) const;
+    void WriteListStyles() const;
+    // Keys written to the COMMANDS section of Paths.SettingsFile.
+    void SaveCommandKeys() const;
+
+    // The content plug-in beside Paths.PluginDir (or where WDX_PATH says): sets
+    // Paths.ContentPluginFile, true when it loads. CallUpdateInfos hands it a record.
+    bool ContentPluginAvailable();
+    void CallUpdateInfos(const std::string& fileName, void* infoRecord) const;
 };
 
 // The context of this process: the one the library loads and the free functions use.

@@ -13,18 +13,18 @@ namespace {
 constexpr std::pair<std::uint8_t, std::string_view> kStyleWords[] = {
     {fsBold, "BOLD"}, {fsItalic, "ITALIC"}, {fsUnderline, "UNDER"}, {fsStrikeOut, "STRIKE"}};
 
-TColor ReadColor(std::string_view section, std::string_view key, TColor dflt) {
-    std::string text = IniStr(section, key, ColorToText(dflt), true, SettingsFile);
+TColor ReadColor(const std::string& file, std::string_view section, std::string_view key, TColor dflt) {
+    std::string text = IniStr(section, key, ColorToText(dflt), true, file);
     return TextToColor(text).value_or(dflt);
 }
 
 // The keys common to both records.
-void ReadFontPart(std::string_view section, const TFontDesc& font, std::string& name, std::int32_t& size,
-                  std::uint8_t& style, TColor& color) {
-    name = IniStr(section, "FNT_NAME", font.Name, true, SettingsFile);
-    size = IniInt(section, "FNT_SIZE", SettingsFile, true, font.Size);
-    style = TextToFontStyle(IniStr(section, "FNT_STYLE", FontStyleToText(font.Style), true, SettingsFile));
-    color = ReadColor(section, "FNT_COLOR", font.Color);
+void ReadFontPart(const std::string& file, std::string_view section, const TFontDesc& font, std::string& name,
+                  std::int32_t& size, std::uint8_t& style, TColor& color) {
+    name = IniStr(section, "FNT_NAME", font.Name, true, file);
+    size = IniInt(section, "FNT_SIZE", file, true, font.Size);
+    style = TextToFontStyle(IniStr(section, "FNT_STYLE", FontStyleToText(font.Style), true, file));
+    color = ReadColor(file, section, "FNT_COLOR", font.Color);
 }
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
@@ -79,33 +79,50 @@ void CaptureOSDStyle(const TFontDesc& font, TOSDPaintStyle& style) {
     style.Color = font.Color;
 }
 
-void ReadTextStyle(std::string_view section, TFontDesc& font, TTextPaintStyle& style) {
-    ReadFontPart(section, font, style.FontName, style.Size, style.Style, style.Color);
-    style.BkColor = ReadColor(section, "BKG_COLOR", clWindow);
+void ReadTextStyle(const std::string& file, std::string_view section, TFontDesc& font,
+                   TTextPaintStyle& style) {
+    ReadFontPart(file, section, font, style.FontName, style.Size, style.Style, style.Color);
+    style.BkColor = ReadColor(file, section, "BKG_COLOR", clWindow);
     ApplyTextStyle(style, font);
 }
 
-void ReadOSDStyle(std::string_view section, TFontDesc& font, TOSDPaintStyle& style) {
-    ReadFontPart(section, font, style.FontName, style.Size, style.Style, style.Color);
-    style.SideColor = ReadColor(section, "SID_COLOR", clWindow);
+void ReadOSDStyle(const std::string& file, std::string_view section, TFontDesc& font, TOSDPaintStyle& style) {
+    ReadFontPart(file, section, font, style.FontName, style.Size, style.Style, style.Color);
+    style.SideColor = ReadColor(file, section, "SID_COLOR", clWindow);
     style.Flags = 0;
-    if (IniBool(section, "FNT_SIDE", SettingsFile, true, true)) style.Flags |= osdSide;
-    if (IniBool(section, "FNT_TRANSPARENT", SettingsFile, true, true)) style.Flags |= osdTransparent;
+    if (IniBool(section, "FNT_SIDE", file, true, true)) style.Flags |= osdSide;
+    if (IniBool(section, "FNT_TRANSPARENT", file, true, true)) style.Flags |= osdTransparent;
     ApplyOSDStyle(style, font);
 }
 
-void WriteTextStyle(std::string_view section, const TTextPaintStyle& style) {
+void WriteTextStyle(const std::string& file, std::string_view section, const TTextPaintStyle& style) {
     Entries e = FontPart(style.FontName, style.Size, style.Style, style.Color);
     e.emplace_back("BKG_COLOR", ColorToText(style.BkColor));
-    ini::WriteStrings(SettingsFile, section, e);
+    ini::WriteStrings(file, section, e);
 }
 
-void WriteOSDStyle(std::string_view section, const TOSDPaintStyle& style) {
+void WriteOSDStyle(const std::string& file, std::string_view section, const TOSDPaintStyle& style) {
     Entries e = FontPart(style.FontName, style.Size, style.Style, style.Color);
     e.emplace_back("SID_COLOR", ColorToText(style.SideColor));
     e.emplace_back("FNT_SIDE", (style.Flags & osdSide) ? "1" : "0");
     e.emplace_back("FNT_TRANSPARENT", (style.Flags & osdTransparent) ? "1" : "0");
-    ini::WriteStrings(SettingsFile, section, e);
+    ini::WriteStrings(file, section, e);
+}
+
+void ReadTextStyle(std::string_view section, TFontDesc& font, TTextPaintStyle& style) {
+    ReadTextStyle(SettingsFile, section, font, style);
+}
+
+void ReadOSDStyle(std::string_view section, TFontDesc& font, TOSDPaintStyle& style) {
+    ReadOSDStyle(SettingsFile, section, font, style);
+}
+
+void WriteTextStyle(std::string_view section, const TTextPaintStyle& style) {
+    WriteTextStyle(SettingsFile, section, style);
+}
+
+void WriteOSDStyle(std::string_view section, const TOSDPaintStyle& style) {
+    WriteOSDStyle(SettingsFile, section, style);
 }
 
 } // namespace qv

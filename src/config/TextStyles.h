@@ -51,8 +51,14 @@ void ApplyOSDStyle(const TOSDPaintStyle& style, TFontDesc& font);
 void CaptureTextStyle(const TFontDesc& font, TTextPaintStyle& style);
 void CaptureOSDStyle(const TFontDesc& font, TOSDPaintStyle& style);
 
-// Read a style from a section of the settings file with the font's current values as defaults,
-// then apply it to the font. A colour text that is not a colour keeps the default.
+// Read a style from a section of the settings file `file` with the font's current values as
+// defaults, then apply it to the font. A colour text that is not a colour keeps the default.
+void ReadTextStyle(const std::string& file, std::string_view section, TFontDesc& font,
+                   TTextPaintStyle& style);
+void ReadOSDStyle(const std::string& file, std::string_view section, TFontDesc& font, TOSDPaintStyle& style);
+void WriteTextStyle(const std::string& file, std::string_view section, const TTextPaintStyle& style);
+void WriteOSDStyle(const std::string& file, std::string_view section, const TOSDPaintStyle& style);
+// The same on the process's settings file (windows use their context's: SettingsContext.h).
 void ReadTextStyle(std::string_view section, TFontDesc& font, TTextPaintStyle& style);
 void ReadOSDStyle(std::string_view section, TFontDesc& font, TOSDPaintStyle& style);
 void WriteTextStyle(std::string_view section, const TTextPaintStyle& style);

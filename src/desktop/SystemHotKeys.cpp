@@ -4,10 +4,10 @@
 
 namespace qv {
 
-int RegisterSystemHotKeys(IGlobalHotKeys& hotKeys) {
+int RegisterSystemHotKeys(IGlobalHotKeys& hotKeys, TCommandKeyTable& table) {
     int held = 0;
-    for (std::size_t i = 0; i < CommandKeys.size(); ++i) {
-        TCommandKey& entry = CommandKeys[i];
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        TCommandKey& entry = table[i];
         if (entry.HotKeyId != 0) {
             hotKeys.Unregister(entry.HotKeyId);
             entry.HotKeyId = 0;
@@ -19,17 +19,25 @@ int RegisterSystemHotKeys(IGlobalHotKeys& hotKeys) {
     return held;
 }
 
-void UnregisterSystemHotKeys(IGlobalHotKeys& hotKeys) {
-    for (TCommandKey& entry : CommandKeys) {
+int RegisterSystemHotKeys(IGlobalHotKeys& hotKeys) {
+    return RegisterSystemHotKeys(hotKeys, CommandKeys);
+}
+
+void UnregisterSystemHotKeys(IGlobalHotKeys& hotKeys, TCommandKeyTable& table) {
+    for (TCommandKey& entry : table) {
         if (entry.HotKeyId == 0) continue;
         hotKeys.Unregister(entry.HotKeyId);
         entry.HotKeyId = 0;
     }
 }
 
+void UnregisterSystemHotKeys(IGlobalHotKeys& hotKeys) {
+    UnregisterSystemHotKeys(hotKeys, CommandKeys);
+}
+
 int HotKeyEntryIndex(int id) {
     const int index = id - kFirstHotKeyId;
-    return index >= 0 && index < static_cast<int>(CommandKeys.size()) ? index : -1;
+    return index >= 0 && index < static_cast<int>(kCommandKeyCount) ? index : -1;
 }
 
 } // namespace qv

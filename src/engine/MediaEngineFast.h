@@ -92,17 +92,18 @@ public:
     std::string FileName; // kept, not used by the body
     TVideoWindow VideoOwner = 0;
     TVideoWindow NotifyWnd = 0;
+    std::string IniFile; // the settings file the body reads
 
 private:
     std::uint8_t& FadeFlags;
     std::uint8_t& AspectMode;
 };
 
-// Reads the ENGINE settings (M_SEEKFADE, M_STARTFADE, M_STOPFADE into fadeFlags, ARATIO into
-// aspectMode and the engine's default aspect mode, DEV_AUDIO and DEV_MIDI into the device
-// choice), then calls onReady with the engine before it returns.
+// Reads the ENGINE settings of settingsFile (M_SEEKFADE, M_STARTFADE, M_STOPFADE into fadeFlags,
+// ARATIO into aspectMode and the engine's default aspect mode, DEV_AUDIO and DEV_MIDI into the
+// device choice), then calls onReady with the engine before it returns.
 void StartQuickEngine(const std::string& fileName, TVideoWindow videoOwner, TVideoWindow notifyWnd,
                       const TMediaEngineThread::TOnReady& onReady, std::uint8_t& fadeFlags,
-                      std::uint8_t& aspectMode);
+                      std::uint8_t& aspectMode, const std::string& settingsFile);
 
 } // namespace qv

@@ -19,6 +19,10 @@ namespace qv {
 
 namespace {
 
+std::string ProcessLangText(int id) {
+    return LangText(id);
+}
+
 enum MaskField {
     mfFileName,
     mfDuration,
@@ -100,13 +104,13 @@ bool IsMp3Name(std::string_view fileName) {
     return UpperExt(fileName) == "MP3";
 }
 
-std::string AllCompressors(const TMediaInfoRec& rec, bool labelled) {
+std::string AllCompressors(const TMediaInfoRec& rec, bool labelled, const TTextOf& textOf) {
     std::string out;
     for (int i = 0; i < FilledSlots(rec); ++i) {
         const TStreamInfo& s = rec.Streams[static_cast<std::size_t>(i)];
         std::string name = DisplayableCodecText(CompressionName(s.Compression, s.Kind));
         if (name.empty()) continue;
-        if (labelled) name = AsciiLower(LangText(s.Kind == skAudio ? kTextAudio : kTextVideo)) + ":" + name;
+        if (labelled) name = AsciiLower(textOf(s.Kind == skAudio ? kTextAudio : kTextVideo)) + ":" + name;
         if (!out.empty()) out += ' ';
         out += name;
     }
@@ -156,11 +160,16 @@ std::string NumberText(double value) {
 }
 
 std::string ExpandInfoField(std::string_view fieldName, const TMediaInfoRec& record, bool valuesOnly) {
+    return ExpandInfoField(fieldName, record, valuesOnly, ProcessLangText);
+}
+
+std::string ExpandInfoField(std::string_view fieldName, const TMediaInfoRec& record, bool valuesOnly,
+                            const TTextOf& textOf) {
     const int index = FieldIndex(fieldName);
     if (index < 0) return {};
     const bool labelled = !valuesOnly;
     auto withLabel = [&](const std::string& value) {
-        return labelled ? LangText(kMaskFieldTextBase + index) + ": " + value : value;
+        return labelled ? textOf(kMaskFieldTextBase + index) + ": " + value : value;
     };
     const int a = FindFirstStream(record, skAudio);
     const int v = FindFirstStream(record, skVideo);
@@ -175,7 +184,7 @@ std::string ExpandInfoField(std::string_view fieldName, const TMediaInfoRec& rec
     case mfStreams:
         return withLabel(std::to_string(record.StreamCount));
     case mfAllCompressors:
-        return AllCompressors(record, labelled);
+        return AllCompressors(record, labelled, textOf);
     case mfChannels:
         return audio ? withLabel(std::to_string(audio->Channels)) : std::string();
     case mfSampleRate:
@@ -224,6 +233,11 @@ std::string ExpandInfoField(std::string_view fieldName, const TMediaInfoRec& rec
 }
 
 std::string ExpandInfoMask(std::string_view mask, const TMediaInfoRec& record, bool valuesOnly) {
+    return ExpandInfoMask(mask, record, valuesOnly, ProcessLangText);
+}
+
+std::string ExpandInfoMask(std::string_view mask, const TMediaInfoRec& record, bool valuesOnly,
+                           const TTextOf& textOf) {
     std::string out;
     if (mask.size() <= 1) return out;
     std::size_t i = 0;
@@ -236,7 +250,7 @@ std::string ExpandInfoMask(std::string_view mask, const TMediaInfoRec& record, b
                 start < mask.size() ? mask.find(']', start + 1) : std::string_view::npos;
             const std::size_t end = close == std::string_view::npos ? mask.size() : close;
             const std::string field = ExpandInfoField(
-                mask.substr(std::min(start, end), end - std::min(start, end)), record, valuesOnly);
+                mask.substr(std::min(start, end), end - std::min(start, end)), record, valuesOnly, textOf);
             if (out.size() >= 2 && out.back() != ' ' && out.back() != '\r') out += ' ';
             out += field;
             i = end + 1;
@@ -249,7 +263,11 @@ std::string ExpandInfoMask(std::string_view mask, const TMediaInfoRec& record, b
 }
 
 std::string StreamSummaryText(const TStreamInfo& stream) {
-    std::string text = LangText(kTextKindBase + stream.Kind);
+    return StreamSummaryText(stream, ProcessLangText);
+}
+
+std::string StreamSummaryText(const TStreamInfo& stream, const TTextOf& textOf) {
+    std::string text = textOf(kTextKindBase + stream.Kind);
     if (stream.Kind == skAudio) {
         text += ": " + WaveFormatName(stream.Compression) + "  " + std::to_string(stream.SampleRate) +
                 " kHz" + "  " + std::to_string(stream.BitRate) + " kBps";
@@ -261,15 +279,19 @@ std::string StreamSummaryText(const TStreamInfo& stream) {
 }
 
 std::string InfoSummaryText(const TMediaInfoRec& record) {
+    return InfoSummaryText(record, ProcessLangText);
+}
+
+std::string InfoSummaryText(const TMediaInfoRec& record, const TTextOf& textOf) {
     if (record.StreamCount <= 0) return {};
     std::string name = record.Title;
     if (!record.Artist.empty()) name = record.Artist + " - " + name;
     std::string line = !name.empty() ? name + "  " : std::string(NamePart(record.FileName)) + "     ";
-    line += "     " + LangText(kTextLength) + " " + DurationText(record);
+    line += "     " + textOf(kTextLength) + " " + DurationText(record);
     line += "     " + std::to_string(record.StreamCount) + " " +
-            LangText(record.StreamCount < 2 ? kTextStream : kTextStreams) + " ";
+            textOf(record.StreamCount < 2 ? kTextStream : kTextStreams) + " ";
     for (int i = 0; i < FilledSlots(record); ++i)
-        line += StreamSummaryText(record.Streams[static_cast<std::size_t>(i)]);
+        line += StreamSummaryText(record.Streams[static_cast<std::size_t>(i)], textOf);
     return line;
 }
 

@@ -14,6 +14,7 @@
 #include <exception>
 
 #include "config/PluginSettPath.h"
+#include "config/SettingsContext.h"
 #include "plugin/LibraryState.h"
 #include "plugin/ListLoad.h"
 #include "plugin/PluginTrace.h"
@@ -80,8 +81,8 @@ QV_EXPORT void* ListGetPreviewBitmap(const char* fileToLoad, int width, int heig
                                      int /*contentBufLen*/) noexcept {
     try {
         if (!fileToLoad) return nullptr;
-        qv::EnsureLibrarySettings();
-        QImage picture = qv::PreviewBitmap(fileToLoad, width, height, qv::SettingsFile);
+        const qv::TSettingsContext& settings = qv::EnsureLibrarySettings();
+        QImage picture = qv::PreviewBitmap(fileToLoad, width, height, settings.Paths.SettingsFile);
         return picture.isNull() ? nullptr : new QImage(std::move(picture));
     } catch (...) {
         return nullptr;

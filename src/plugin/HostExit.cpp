@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "config/PluginSettPath.h"
 #include "config/Settings.h"
 #include "platform/FileSys.h"
 #include "platform/Spawn.h"
@@ -98,6 +97,8 @@ void RunHostExit() {
         }
     const std::int32_t item = restart ? restart->State().RestartItem : -1;
     const std::int64_t position = restart ? restart->State().RestartPosition : 0;
+    // The launcher stands beside the library the player's settings came with.
+    const std::string pluginDir = restart ? restart->Settings().Paths.PluginDir : std::string();
 
     // Every player of ours goes now: the launcher started below must find the record clear.
     for (ZIDezeZeva* form : ListerPlayers())
@@ -110,9 +111,9 @@ void RunHostExit() {
         if (view) view->StopVideo();
 
     if (restart) {
-        const std::string launcher = PluginDir + "QVcontrol";
+        const std::string launcher = pluginDir + "QVcontrol";
         TSpawnOptions options;
-        options.workDir = PluginDir;
+        options.workDir = pluginDir;
         options.keepStderr = PluginTracing();
         std::string error;
         const pid_t pid = SpawnDetached(launcher, {launcher, "restore", std::to_string(item), std::to_string(position)},

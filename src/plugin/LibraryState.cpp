@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "config/Settings.h"
+#include "config/SettingsContext.h"
 
 namespace qv {
 namespace {
@@ -13,9 +14,10 @@ std::optional<std::string> g_startFile;
 
 } // namespace
 
-void EnsureLibrarySettings() {
+TSettingsContext& EnsureLibrarySettings() {
     static std::once_flag once;
     std::call_once(once, [] { LoadSettings(); });
+    return ProcessSettingsContext();
 }
 
 void TakeStartLock(int fd) {

@@ -8,9 +8,12 @@
 
 namespace qv {
 
+class TSettingsContext;
+
 // Loads the settings of the process once (the settings file's place, the process-wide values,
-// the key table, the default playlist's place).
-void EnsureLibrarySettings();
+// the key table, the default playlist's place) and gives them: the context the hosts hand to
+// their windows.
+TSettingsContext& EnsureLibrarySettings();
 
 // The start lock the launcher holds for the player that starts (a descriptor the library owns
 // from now on). Released once the player has published its window id, and at the latest when

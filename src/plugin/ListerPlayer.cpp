@@ -7,10 +7,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "config/Language.h"
 #include "config/LangTexts.h"
-#include "config/PluginSettPath.h"
-#include "config/Settings.h"
 #include "config/SettingsKeys.h"
 #include "engine/GstInit.h"
 #include "platform/CommandChannel.h"
@@ -35,7 +32,8 @@ namespace {
 // which is one of this process (or, after another process's player took a file, of that one).
 class TListerPlayerHost final : public QObject, public IPlayerHost {
 public:
-    explicit TListerPlayerHost(std::uint32_t id) : id_(id) {}
+    // pluginDir: the library's folder, where the launcher stands.
+    TListerPlayerHost(std::uint32_t id, std::string pluginDir) : id_(id), pluginDir_(std::move(pluginDir)) {}
 
     THostMode Mode() const override { return THostMode::InLister; }
     bool ListerPresent() const override {
@@ -51,16 +49,18 @@ public:
         if (TInstanceRecord* record = SessionRecord()) record->ClearPlayerWnd(id_);
     }
     bool LauncherPresent() const override {
-        return !PluginDir.empty() && ::access((PluginDir + "QVcontrol").c_str(), X_OK) == 0;
+        return !pluginDir_.empty() && ::access((pluginDir_ + "QVcontrol").c_str(), X_OK) == 0;
     }
 
 private:
     std::uint32_t id_;
+    std::string pluginDir_;
 };
 
-QRect Kept(const QRect& current) {
-    return QRect(ReadInt(keys::INT_SZ_X, current.x()), ReadInt(keys::INT_SZ_Y, current.y()),
-                 ReadInt(keys::INT_SZ_W, current.width()), ReadInt(keys::INT_SZ_H, current.height()));
+QRect Kept(const TSettingsContext& settings, const QRect& current) {
+    return QRect(settings.ReadInt(keys::INT_SZ_X, current.x()), settings.ReadInt(keys::INT_SZ_Y, current.y()),
+                 settings.ReadInt(keys::INT_SZ_W, current.width()),
+                 settings.ReadInt(keys::INT_SZ_H, current.height()));
 }
 
 // With VIDEOSIZE the window takes the video's size: its video area grows or shrinks to the
@@ -82,18 +82,20 @@ bool LoadFirstPlaylist(ZIDezeZeva& form, const std::string& fileName) {
     if (ok && form.State().HasListOption(loPlayOnStart)) ok = form.Playback().PlayFirstPlayable();
     if (ok) return true;
     // "Playlist empty" / "Continue?": going on gives an empty or unplayed list.
-    return form.DialogRunner().AskYesNo(LangText(2102) + "\n" + LangText(2101));
+    const TSettingsContext& settings = form.Settings();
+    return form.DialogRunner().AskYesNo(settings.LangText(2102) + "\n" + settings.LangText(2101));
 }
 
 } // namespace
 
 void PlaceListerPlayer(ZIDezeZeva& form, const QRect& viewerFrame) {
+    const TSettingsContext& settings = form.Settings();
     TListerPlaceInput in;
-    in.sizeRule = ReadInt(keys::INT_SIZE);
-    in.positionRule = ReadInt(keys::INT_POS);
+    in.sizeRule = settings.ReadInt(keys::INT_SIZE);
+    in.positionRule = settings.ReadInt(keys::INT_POS);
     in.viewer = viewerFrame;
     in.current = form.frameGeometry();
-    in.kept = Kept(in.current);
+    in.kept = Kept(settings, in.current);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) in.screen = screen->geometry();
     in.keepSize = form.State().UseVideoSize && form.Layout().Video();
     const QRect frame = ListerPlayerFrame(in);
@@ -106,24 +108,24 @@ ZIDezeZeva* StartListerPlayer(QWidget* /*listerWnd*/, const std::string& fileNam
                               const QRect& listerRect, std::uint32_t* windowId) {
     if (windowId) *windowId = 0;
     if (!FileExists(fileName)) return nullptr;
-    EnsureLibrarySettings();
+    TSettingsContext& settings = EnsureLibrarySettings();
     std::string error;
     if (!EnsureGStreamer(&error)) PluginTrace("GStreamer cannot be started: " + error);
-    LanguageName = ReadStr(keys::LANGUAGE);
+    settings.LanguageName = settings.ReadStr(keys::LANGUAGE);
 
     TInstanceRecord* record = SessionRecord();
     if (record) record->SetMode(pmInLister);
     std::unique_ptr<TCommandServer> server = TCommandServer::Create(wkFullPlayer, &error);
     if (!server) PluginTrace("player endpoint: " + error);
     const std::uint32_t id = server ? server->Id() : 0;
-    auto* host = new TListerPlayerHost(id);
-    auto* form = new ZIDezeZeva(host);
+    auto* host = new TListerPlayerHost(id, settings.Paths.PluginDir);
+    auto* form = new ZIDezeZeva(host, settings);
     host->setParent(form);
     // The file manager's application goes on when the player's window closes.
     form->setAttribute(Qt::WA_QuitOnClose, false);
 
     TPlayerState& state = form->State();
-    ReadStartupSettings(state, true);
+    ReadStartupSettings(settings, state, true);
     form->Playback().ApplyEngineSettings();
     if (kind != mkVideo) PlaceListerPlayer(*form, listerRect);
     const char* nullAudio = std::getenv("QV_NULL_AUDIO");
@@ -148,7 +150,7 @@ ZIDezeZeva* StartListerPlayer(QWidget* /*listerWnd*/, const std::string& fileNam
     }
     if (kind == mkVideo) PlaceListerPlayer(*form, listerRect);
     form->show();
-    form->Playback().ApplyVolume(state.Slot, ProcessSettings.Volume);
+    form->Playback().ApplyVolume(state.Slot, settings.Values.Volume);
     if (state.HasListOption(loLstLoad) && kind != mkPlaylist) form->Session().LoadDefaultPlaylist();
     if (kind != mkPlaylist && !state.CurrentFile.empty()) {
         try {

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include "config/PluginSettPath.h"
 #include "platform/CommandChannel.h"
 #include "platform/InstanceRecord.h"
 
@@ -41,7 +40,7 @@ void TStandaloneHost::ClearPlayerWnd() {
 }
 
 bool TStandaloneHost::LauncherPresent() const {
-    return !PluginDir.empty() && ::access((PluginDir + "QVcontrol").c_str(), X_OK) == 0;
+    return !pluginDir_.empty() && ::access((pluginDir_ + "QVcontrol").c_str(), X_OK) == 0;
 }
 
 } // namespace qv

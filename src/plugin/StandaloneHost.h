@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "windows/main/IPlayerHost.h"
 
@@ -21,8 +22,10 @@ class TInstanceRecord;
 
 class TStandaloneHost final : public IPlayerHost {
 public:
-    // record may be null (the record could not be opened: no other process finds the player).
-    TStandaloneHost(TInstanceRecord* record, std::uint32_t windowId) : record_(record), id_(windowId) {}
+    // record may be null (the record could not be opened: no other process finds the player);
+    // pluginDir: the library's folder, where the launcher stands.
+    TStandaloneHost(TInstanceRecord* record, std::uint32_t windowId, std::string pluginDir)
+        : record_(record), id_(windowId), pluginDir_(std::move(pluginDir)) {}
 
     void Publish();
     std::uint32_t WindowId() const { return id_; }
@@ -36,6 +39,7 @@ public:
 private:
     TInstanceRecord* record_;
     std::uint32_t id_;
+    std::string pluginDir_;
 };
 
 } // namespace qv

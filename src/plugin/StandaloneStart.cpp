@@ -15,8 +15,6 @@
 #include <string>
 #include <unistd.h>
 
-#include "config/Language.h"
-#include "config/Settings.h"
 #include "config/SettingsKeys.h"
 #include "core/MediaKinds.h"
 #include "engine/GstInit.h"
@@ -150,28 +148,28 @@ void RunStandalonePlayer(std::int32_t itemIndex, std::int64_t position) {
         Report("the process has an application without widgets; the player cannot show a window");
         return;
     }
-    EnsureLibrarySettings();
+    TSettingsContext& settings = EnsureLibrarySettings();
     std::string error;
     if (!EnsureGStreamer(&error)) Report("GStreamer cannot be started: " + error);
-    LanguageName = ReadStr(keys::LANGUAGE);
+    settings.LanguageName = settings.ReadStr(keys::LANGUAGE);
 
     std::unique_ptr<TInstanceRecord> record = TInstanceRecord::Open(&error);
     if (!record) Report(error + "; other programs will not find this player");
     std::unique_ptr<TCommandServer> server = TCommandServer::Create(wkFullPlayer, &error);
     if (!server) Report(error + "; files cannot be handed to this player");
-    TStandaloneHost host(record.get(), server ? server->Id() : 0);
+    TStandaloneHost host(record.get(), server ? server->Id() : 0, settings.Paths.PluginDir);
 
-    auto form = std::make_unique<ZIDezeZeva>(&host);
+    auto form = std::make_unique<ZIDezeZeva>(&host, settings);
     if (record) record->SetMode(pmStandalone);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     const char* nullAudio = std::getenv("QV_NULL_AUDIO");
     form->CreateEngine(nullAudio && *nullAudio && *nullAudio != '0');
     TPlayerState& state = form->State();
-    ReadStartupSettings(state, false);
+    ReadStartupSettings(settings, state, false);
     form->Playback().ApplyEngineSettings();
     form->Layout().ShowTools(state.ToolsWanted());
-    form->Playback().ApplyVolume(0, ProcessSettings.Volume);
+    form->Playback().ApplyVolume(0, settings.Values.Volume);
     if (state.HasListOption(loLstLoad)) form->Session().LoadDefaultPlaylist();
 
     if (server) {

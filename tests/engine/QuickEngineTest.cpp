@@ -128,9 +128,9 @@ TEST_F(QuickEngineTest, TheEndOfTheFileCarriesTheQuickSlot) {
 }
 
 TEST(StartQuickEngine, AppliesTheEngineSettingsBeforeHandingOverTheEngine) {
-    SettingsFile = FixtureDir() + "/quick-" + std::to_string(::getpid()) + ".ini";
+    const std::string settingsFile = FixtureDir() + "/quick-" + std::to_string(::getpid()) + ".ini";
     {
-        std::ofstream ini(SettingsFile);
+        std::ofstream ini(settingsFile);
         ini << "[ENGINE]\nM_STARTFADE=0\nARATIO=2\nDEV_AUDIO=7\n";
     }
     std::uint8_t fadeFlags = 0xFF;
@@ -138,8 +138,8 @@ TEST(StartQuickEngine, AppliesTheEngineSettingsBeforeHandingOverTheEngine) {
     std::unique_ptr<TMediaEngineFast> ready;
     StartQuickEngine(
         "ignored.avi", 0, 0, [&](std::unique_ptr<TMediaEngineFast> e) { ready = std::move(e); }, fadeFlags,
-        aspectMode);
-    std::remove(SettingsFile.c_str());
+        aspectMode, settingsFile);
+    std::remove(settingsFile.c_str());
     ASSERT_NE(ready, nullptr); // called before StartQuickEngine returned
     EXPECT_EQ(fadeFlags, ffSeekFade | ffStopFade);
     EXPECT_EQ(aspectMode, 2);

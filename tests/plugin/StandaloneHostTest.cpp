@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(HostTest, ThePlayerIsPublishedAndClearsOnlyItsOwnId) {
-    TStandaloneHost host(record_.get(), 0x1234);
+    TStandaloneHost host(record_.get(), 0x1234, "");
     host.Publish();
     EXPECT_EQ(record_->PlayerWnd(), 0x1234u);
     EXPECT_EQ(record_->Mode(), pmStandalone);
@@ -47,14 +47,14 @@ TEST_F(HostTest, ThePlayerIsPublishedAndClearsOnlyItsOwnId) {
     host.ClearPlayerWnd();
     EXPECT_EQ(record_->PlayerWnd(), 0u);
     // Without a record nothing is there to touch.
-    TStandaloneHost alone(nullptr, 0x1234);
+    TStandaloneHost alone(nullptr, 0x1234, "");
     alone.Publish();
     alone.ClearPlayerWnd();
     EXPECT_FALSE(alone.ListerPresent());
 }
 
 TEST_F(HostTest, AHiddenViewerIsGivenBackThroughItsEndpointAndForgottenOnceShownOrClosed) {
-    TStandaloneHost host(record_.get(), 0x1234);
+    TStandaloneHost host(record_.get(), 0x1234, "");
     struct Case {
         int viewMode;
         std::int32_t reply;

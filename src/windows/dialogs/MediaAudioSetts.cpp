@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "config/Language.h"
 #include "controls/APIDialogs.h"
 #include "controls/VxTrackBar.h"
 #include "controls/XPThemes.h"
@@ -15,15 +14,15 @@
 namespace qv {
 namespace {
 
-QString Text(int id) {
-    return QString::fromStdString(LangText(id));
+QString Text(const TSettingsContext& settings, int id) {
+    return QString::fromStdString(settings.LangText(id));
 }
 
 } // namespace
 
-TAStreamsForm::TAStreamsForm(QWidget* owner, std::vector<TStreamState>& streams, int count,
-                             const std::string& streamKey, TStreamsModel::TApplyVolume applyVolume)
-    : QDialog(owner), model_(streams, count, streamKey, std::move(applyVolume)) {
+TAStreamsForm::TAStreamsForm(QWidget* owner, TSettingsContext& settings, std::vector<TStreamState>& streams,
+                             int count, const std::string& streamKey, TStreamsModel::TApplyVolume applyVolume)
+    : QDialog(owner), model_(settings, streams, count, streamKey, std::move(applyVolume)) {
     setObjectName(QStringLiteral("AStreamsForm"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QString::fromLatin1(kDialogCaption));
@@ -31,19 +30,19 @@ TAStreamsForm::TAStreamsForm(QWidget* owner, std::vector<TStreamState>& streams,
 
     offsetTrack_ = new TVxTrackBar(this);
     offsetTrack_->setObjectName(QStringLiteral("OffsetTrack"));
-    offsetTrack_->setAccessibleName(Text(1009));
+    offsetTrack_->setAccessibleName(Text(settings, 1009));
     offsetTrack_->setRange(0, 100);
     offsetTrack_->setSingleStep(1);
     offsetTrack_->setTickPosition(QSlider::TicksBelow);
     lOffset_ = new QLabel(this);
     lOffset_->setObjectName(QStringLiteral("lOffset"));
-    muteCheck_ = new QCheckBox(Text(405), this);
+    muteCheck_ = new QCheckBox(Text(settings, 405), this);
     muteCheck_->setObjectName(QStringLiteral("MuteCheck"));
-    saveLoadCheck_ = new QCheckBox(Text(1010), this);
+    saveLoadCheck_ = new QCheckBox(Text(settings, 1010), this);
     saveLoadCheck_->setObjectName(QStringLiteral("SaveLoadCheck"));
     streamsCombo_ = new QComboBox(this);
     streamsCombo_->setObjectName(QStringLiteral("StreamsCombo"));
-    streamsCombo_->setAccessibleName(Text(1005));
+    streamsCombo_->setAccessibleName(Text(settings, 1005));
     for (const std::string& name : model_.StreamNames())
         streamsCombo_->addItem(QString::fromStdString(name));
 
@@ -120,11 +119,13 @@ void TAStreamsForm::paintEvent(QPaintEvent* event) {
     if (!DrawThemeElement(painter, this, TThemeClass::Toolbar, 1, 5, rect())) QDialog::paintEvent(event);
 }
 
-std::unique_ptr<TAStreamsForm> ShowStreams(QWidget* owner, std::vector<TStreamState>& streams, int count,
+std::unique_ptr<TAStreamsForm> ShowStreams(QWidget* owner, TSettingsContext& settings,
+                                           std::vector<TStreamState>& streams, int count,
                                            const std::string& streamKey,
                                            TStreamsModel::TApplyVolume applyVolume) {
     if (count <= 0 || streams.empty()) return nullptr;
-    return std::make_unique<TAStreamsForm>(owner, streams, count, streamKey, std::move(applyVolume));
+    return std::make_unique<TAStreamsForm>(owner, settings, streams, count, streamKey,
+                                           std::move(applyVolume));
 }
 
 } // namespace qv

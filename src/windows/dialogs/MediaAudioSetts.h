@@ -29,8 +29,9 @@ public:
     // How often the dialog looks whether the window still shows its file.
     static constexpr int kFileCheckMs = 200;
 
-    TAStreamsForm(QWidget* owner, std::vector<TStreamState>& streams, int count, const std::string& streamKey,
-                  TStreamsModel::TApplyVolume applyVolume);
+    // settings: the window's (the texts and the keep switch).
+    TAStreamsForm(QWidget* owner, TSettingsContext& settings, std::vector<TStreamState>& streams, int count,
+                  const std::string& streamKey, TStreamsModel::TApplyVolume applyVolume);
 
     TStreamsModel& Model() { return model_; }
     TVxTrackBar* OffsetTrack() const { return offsetTrack_; }
@@ -58,7 +59,8 @@ private:
 
 // The dialog over the window's stream records, not yet shown; none when the file has no audio
 // stream (count <= 0).
-std::unique_ptr<TAStreamsForm> ShowStreams(QWidget* owner, std::vector<TStreamState>& streams, int count,
+std::unique_ptr<TAStreamsForm> ShowStreams(QWidget* owner, TSettingsContext& settings,
+                                           std::vector<TStreamState>& streams, int count,
                                            const std::string& streamKey,
                                            TStreamsModel::TApplyVolume applyVolume);
 

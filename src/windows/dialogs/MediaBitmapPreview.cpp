@@ -12,8 +12,6 @@
 
 #include <cmath>
 
-#include "config/Language.h"
-#include "config/Settings.h"
 #include "controls/APIDialogs.h"
 #include "controls/BitmapFile.h"
 #include "controls/UiBridge.h"
@@ -71,9 +69,10 @@ double StepShotTime(double shotTimeSec, bool back) {
     return std::max(0.0, shotTimeSec + (back ? -kShotStep : kShotStep));
 }
 
-std::optional<TBitmap24> GrabPreviewFrame(const std::string& fileName, double timeSec) {
+std::optional<TBitmap24> GrabPreviewFrame(const TSettingsContext& settings, const std::string& fileName,
+                                          double timeSec) {
     std::optional<TBitmap24> frame = GrabFrame(fileName, timeSec);
-    if (frame && ProcessSettings.Beep) PlaySoundCue(TSoundCue::W2);
+    if (frame && settings.Values.Beep) PlaySoundCue(TSoundCue::W2);
     return frame;
 }
 
@@ -82,8 +81,10 @@ const std::string& ScreenshotFilter() {
     return filter;
 }
 
-TABitView::TABitView(QWidget* parent, const std::string& fileName, double timeSec, TBitmap24 frame)
-    : QDialog(parent), fileName_(fileName), shotTime_(timeSec), bitmap_(std::move(frame)) {
+TABitView::TABitView(QWidget* parent, TSettingsContext& settings, const std::string& fileName, double timeSec,
+                     TBitmap24 frame)
+    : QDialog(parent), settings_(settings), fileName_(fileName), shotTime_(timeSec),
+      bitmap_(std::move(frame)) {
     setObjectName(QStringLiteral("TABitView"));
     setWindowTitle(QStringLiteral("Quorvista bitmap preview"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -111,9 +112,9 @@ TABitView::TABitView(QWidget* parent, const std::string& fileName, double timeSe
     for (const TButton& b : buttons) {
         if (b.hint == 1011) toolBar_->addSeparator();
         QAction* action =
-            toolBar_->addAction(Icon(b.icon, b.fallback), QString::fromStdString(LangText(b.hint)));
+            toolBar_->addAction(Icon(b.icon, b.fallback), QString::fromStdString(settings_.LangText(b.hint)));
         action->setObjectName(QLatin1String(b.name));
-        action->setToolTip(QString::fromStdString(LangText(b.hint)));
+        action->setToolTip(QString::fromStdString(settings_.LangText(b.hint)));
     }
     connect(findChild<QAction*>("btSave"), &QAction::triggered, this, [this] { SaveImage(); });
     connect(findChild<QAction*>("btClip"), &QAction::triggered, this, [this] { CopyImage(); });
@@ -152,7 +153,7 @@ void TABitView::ShowFrame() {
 
 void TABitView::ShotFrame(bool back) {
     shotTime_ = StepShotTime(shotTime_, back);
-    std::optional<TBitmap24> frame = GrabPreviewFrame(fileName_, shotTime_);
+    std::optional<TBitmap24> frame = GrabPreviewFrame(settings_, fileName_, shotTime_);
     if (!frame) return;
     bitmap_ = std::move(*frame);
     saveName_ = ScreenshotSaveName(fileName_, shotTime_);
@@ -162,7 +163,7 @@ void TABitView::ShotFrame(bool back) {
 void TABitView::SaveImage() {
     std::string name = saveName_;
     int filter = 1;
-    if (!Dialogs().SaveFileDialog(this, ScreenshotFilter(), "bmp", name, ProcessSettings.LastDir, filter))
+    if (!Dialogs().SaveFileDialog(this, ScreenshotFilter(), "bmp", name, settings_.Values.LastDir, filter))
         return;
     // The next proposal is the name chosen, in the same folder as ever (a full path here would
     // be joined to the folder a second time).
@@ -177,12 +178,12 @@ void TABitView::CopyImage() {
     QGuiApplication::clipboard()->setImage(ToQImage(bitmap_));
 }
 
-std::unique_ptr<TABitView> ShowBitmapPreview(QWidget* parent, const std::string& fileName,
-                                             std::int64_t positionMs) {
+std::unique_ptr<TABitView> ShowBitmapPreview(QWidget* parent, TSettingsContext& settings,
+                                             const std::string& fileName, std::int64_t positionMs) {
     const double time = static_cast<double>(positionMs) / 1000.0;
-    std::optional<TBitmap24> frame = GrabPreviewFrame(fileName, time);
+    std::optional<TBitmap24> frame = GrabPreviewFrame(settings, fileName, time);
     if (!frame) return nullptr;
-    return std::make_unique<TABitView>(parent, fileName, time, std::move(*frame));
+    return std::make_unique<TABitView>(parent, settings, fileName, time, std::move(*frame));
 }
 
 } // namespace qv

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "config/SettingsContext.h"
 #include "engine/FrameCapture.h"
 
 class QAction;
@@ -28,15 +29,18 @@ std::string ScreenshotSaveName(const std::string& fileName, double shotTimeSec);
 // The time of the previous or next frame; never before the start of the file.
 double StepShotTime(double shotTimeSec, bool back);
 
-// The frame at time; on success the "W2" cue sounds when the user wants sounds.
-std::optional<TBitmap24> GrabPreviewFrame(const std::string& fileName, double timeSec);
+// The frame at time; on success the "W2" cue sounds when the user wants sounds (settings.Values.Beep).
+std::optional<TBitmap24> GrabPreviewFrame(const TSettingsContext& settings, const std::string& fileName,
+                                          double timeSec);
 
 // The filter list of the save dialog: Windows bitmap first, PNG second.
 const std::string& ScreenshotFilter();
 
 class TABitView : public QDialog {
 public:
-    TABitView(QWidget* parent, const std::string& fileName, double timeSec, TBitmap24 frame);
+    // settings: the texts, the sounds and the folder the save dialog starts in (Values.LastDir).
+    TABitView(QWidget* parent, TSettingsContext& settings, const std::string& fileName, double timeSec,
+              TBitmap24 frame);
 
     const std::string& FileName() const { return fileName_; }
     double ShotTime() const { return shotTime_; }
@@ -56,6 +60,7 @@ public:
 private:
     void ShowFrame();
 
+    TSettingsContext& settings_;
     std::string fileName_;
     double shotTime_ = 0;
     TBitmap24 bitmap_;
@@ -66,7 +71,7 @@ private:
 
 // The window for fileName at positionMs, sized to the frame (within the screen), not yet shown;
 // none when no frame can be grabbed there.
-std::unique_ptr<TABitView> ShowBitmapPreview(QWidget* parent, const std::string& fileName,
-                                             std::int64_t positionMs);
+std::unique_ptr<TABitView> ShowBitmapPreview(QWidget* parent, TSettingsContext& settings,
+                                             const std::string& fileName, std::int64_t positionMs);
 
 } // namespace qv

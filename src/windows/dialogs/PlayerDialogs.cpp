@@ -8,8 +8,10 @@
 
 namespace qv {
 
-TPlayerDialogs::TPlayerDialogs(QWidget* owner, TExecCommand execCommand, TEnvironment environment)
-    : owner_(owner), execCommand_(std::move(execCommand)), environment_(std::move(environment)) {}
+TPlayerDialogs::TPlayerDialogs(QWidget* owner, TSettingsContext& settings, TExecCommand execCommand,
+                               TEnvironment environment)
+    : owner_(owner), settings_(settings), execCommand_(std::move(execCommand)),
+      environment_(std::move(environment)) {}
 
 int TPlayerDialogs::Exec(QDialog* dialog) {
     running_ = dialog;
@@ -22,7 +24,7 @@ std::optional<std::uint16_t> TPlayerDialogs::RunSettings() {
     if (ModalRunning()) return std::nullopt;
     // A window that goes away meanwhile takes its children with it: the guard tells.
     QPointer<TMediaSetts> dialog =
-        new TMediaSetts(owner_, environment_ ? environment_() : TSettsEnvironment{});
+        new TMediaSetts(owner_, settings_, environment_ ? environment_() : TSettsEnvironment{});
     const int result = Exec(dialog);
     if (!dialog) return std::nullopt;
     std::optional<std::uint16_t> groups;
@@ -42,7 +44,8 @@ void TPlayerDialogs::RunStreams(std::vector<TStreamState>& streams, int streamCo
             },
             Qt::QueuedConnection);
     };
-    std::unique_ptr<TAStreamsForm> form = ShowStreams(owner_, streams, streamCount, streamKey, apply);
+    std::unique_ptr<TAStreamsForm> form =
+        ShowStreams(owner_, settings_, streams, streamCount, streamKey, apply);
     if (!form) return;
     if (owner_) {
         // 5 pixels inside the window's left edge and below its menu.

@@ -2,9 +2,9 @@
 // windows/main) runs them. The window's IDialogs implementation forwards RunSettings and
 // RunStreams here and counts these two in ModalRunning and RejectModal:
 //
-//   TPlayerDialogs dialogs(window,
+//   TPlayerDialogs dialogs(window, settings,
 //       [this](int code, int param) { return dispatcher.ExecCommand(code, param); },
-//       [this] { return SettsEnvironmentOf(state, host, engine, hotKeysNote); });
+//       [this] { return SettsEnvironmentOf(settings, state, host, engine, hotKeysNote); });
 //   std::optional<std::uint16_t> RunSettings() override { return dialogs.RunSettings(); }
 //
 // Each dialog is created for one run, runs modally to the window and is freed afterwards. The
@@ -35,7 +35,9 @@ public:
     using TExecCommand = std::function<bool(int code, int param)>;
     using TEnvironment = std::function<TSettsEnvironment()>;
 
-    TPlayerDialogs(QWidget* owner, TExecCommand execCommand, TEnvironment environment);
+    // settings: the window's, which both dialogs show and change.
+    TPlayerDialogs(QWidget* owner, TSettingsContext& settings, TExecCommand execCommand,
+                   TEnvironment environment);
 
     // The settings dialog: the changed settings groups on OK (0 when nothing the window
     // re-reads changed), nullopt on Cancel.
@@ -54,6 +56,7 @@ private:
     int Exec(QDialog* dialog);
 
     QPointer<QWidget> owner_;
+    TSettingsContext& settings_;
     TExecCommand execCommand_;
     TEnvironment environment_;
     QPointer<QDialog> running_;

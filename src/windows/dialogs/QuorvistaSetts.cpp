@@ -13,7 +13,6 @@
 
 #include <iterator>
 
-#include "config/Language.h"
 #include "controls/APIDialogs.h"
 #include "controls/XPControls.h"
 #include "windows/dialogs/SettingsDialogLock.h"
@@ -25,10 +24,6 @@ namespace {
 
 constexpr int kTreeWidth = 161;
 constexpr int kCancelText = 8001;
-
-QString Text(int id) {
-    return QString::fromStdString(LangText(id));
-}
 
 // The tree's images by image index (the pictures are the desktop style's own).
 QIcon TreeImage(int image) {
@@ -53,8 +48,9 @@ QIcon TreeImage(int image) {
 
 } // namespace
 
-TMediaSetts::TMediaSetts(QWidget* owner, TSettsEnvironment env)
-    : QDialog(owner), model_(std::move(env)), lock_(std::make_unique<TSettingsDialogLock>()) {
+TMediaSetts::TMediaSetts(QWidget* owner, TSettingsContext& settings, TSettsEnvironment env)
+    : QDialog(owner), settings_(settings), model_(settings, std::move(env)),
+      lock_(std::make_unique<TSettingsDialogLock>()) {
     setObjectName(QStringLiteral("MediaSetts"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QString::fromLatin1(kDialogCaption));
@@ -99,6 +95,10 @@ TMediaSetts::TMediaSetts(QWidget* owner, TSettsEnvironment env)
     Sync();
 }
 
+QString TMediaSetts::Text(int id) const {
+    return QString::fromStdString(settings_.LangText(id));
+}
+
 TMediaSetts::~TMediaSetts() {
     model_.SaveLastPage();
 }
@@ -133,7 +133,7 @@ void TMediaSetts::BuildTree() {
 void TMediaSetts::BuildMaskMenu() {
     pmInfos_ = new QMenu(this);
     pmInfos_->setObjectName(QStringLiteral("pmInfos"));
-    for (const TMaskMenuItem& item : MaskMenuItems()) {
+    for (const TMaskMenuItem& item : MaskMenuItems(settings_)) {
         QAction* action = pmInfos_->addAction(QString::fromStdString(item.Caption));
         action->setData(item.Tag);
         QObject::connect(action, &QAction::triggered, this, [this, tag = item.Tag] {

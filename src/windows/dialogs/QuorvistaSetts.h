@@ -37,7 +37,8 @@ class TVxPanel;
 
 class TMediaSetts : public QDialog {
 public:
-    TMediaSetts(QWidget* owner, TSettsEnvironment env);
+    // settings: the window's, which the dialog shows and OK writes.
+    TMediaSetts(QWidget* owner, TSettingsContext& settings, TSettsEnvironment env);
     ~TMediaSetts() override;
 
     TSettsModel& Model() { return model_; }
@@ -89,6 +90,10 @@ private:
     void ChooseColor(TColor start, const std::function<void(TColor)>& chosen);
     void PopupMaskMenu(QPushButton* button, TMaskEdit* field);
 
+    // The interface text of id.
+    QString Text(int id) const;
+
+    TSettingsContext& settings_;
     TSettsModel model_;
     std::unique_ptr<TSettingsDialogLock> lock_;
     std::vector<std::function<void()>> syncs_;

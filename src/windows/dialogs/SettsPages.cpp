@@ -12,7 +12,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "config/Language.h"
 #include "controls/UiBridge.h"
 #include "controls/VxPanel.h"
 #include "controls/XPControls.h"
@@ -27,12 +26,8 @@
 namespace qv {
 namespace {
 
-QString Text(int id) {
-    return QString::fromStdString(LangText(id));
-}
-
-QGroupBox* Group(QWidget* parent, const char* name, int textId) {
-    auto* box = new QGroupBox(textId ? Text(textId) : QString(), parent);
+QGroupBox* Group(const TSettingsContext& settings, QWidget* parent, const char* name, int textId) {
+    auto* box = new QGroupBox(textId ? QString::fromStdString(settings.LangText(textId)) : QString(), parent);
     box->setObjectName(QLatin1String(name));
     return box;
 }
@@ -82,7 +77,7 @@ QWidget* TMediaSetts::BuildOsdPage() {
     column->addWidget(Radio(
         page, "grOSDMode", 8050, [this] { return model_.OsdMode(); },
         [this](int i) { model_.SetOsdMode(i); }));
-    auto* box = Group(page, "boxOSD", 0);
+    auto* box = Group(settings_, page, "boxOSD", 0);
     auto* grid = new QGridLayout(box);
     struct Row {
         const char *preview, *font, *color, *edging;
@@ -134,7 +129,7 @@ QWidget* TMediaSetts::BuildOsdPage() {
 
 QWidget* TMediaSetts::BuildListPage() {
     auto* page = new QWidget;
-    auto* box = Group(page, "boxPlayList", 8300);
+    auto* box = Group(settings_, page, "boxPlayList", 8300);
     auto* v = new QVBoxLayout(box);
     const auto multy = [this] { return model_.MultyEnabled(); };
     v->addWidget(Check(
@@ -157,7 +152,7 @@ QWidget* TMediaSetts::BuildListPage() {
 
 QWidget* TMediaSetts::BuildListViewPage() {
     auto* page = new QWidget;
-    auto* box = Group(page, "boxListView", 8003);
+    auto* box = Group(settings_, page, "boxListView", 8003);
     auto* grid = new QGridLayout(box);
     const char* fontNames[3] = {"btFnt_Title1", "btFnt_Path1", "btFnt_Time1"};
     const char* bkgNames[3] = {"btBkg1", "btBkg2", "btBkg3"};
@@ -238,7 +233,7 @@ QWidget* TMediaSetts::BuildListViewPage() {
 
 QWidget* TMediaSetts::BuildRemotePage() {
     auto* page = new QWidget;
-    auto* box = Group(page, "boxRemote", 8201);
+    auto* box = Group(settings_, page, "boxRemote", 8201);
     auto* v = new QVBoxLayout(box);
     v->addWidget(Check(
         box, "chkDravScale", 8204, [this] { return model_.TimeScale(); },
@@ -251,7 +246,7 @@ QWidget* TMediaSetts::BuildRemotePage() {
 
 QWidget* TMediaSetts::BuildKeyboardPage() {
     auto* page = new QWidget;
-    auto* box = Group(page, "boxKeyboard", 8203);
+    auto* box = Group(settings_, page, "boxKeyboard", 8203);
     auto* grid = new QGridLayout(box);
     auto* sysCheck = new QLabel(Text(8011), box);
     sysCheck->setObjectName(QStringLiteral("lbSysCheck"));
@@ -335,13 +330,13 @@ QWidget* TMediaSetts::BuildKeyboardPage() {
 QWidget* TMediaSetts::BuildSystemPage() {
     auto* page = new QWidget;
     auto* column = Column(page);
-    column->addWidget(Group(page, "boxSystem", 8501), 1);
+    column->addWidget(Group(settings_, page, "boxSystem", 8501), 1);
     return page;
 }
 
 QWidget* TMediaSetts::BuildInfosPage() {
     auto* page = new QWidget;
-    auto* box = Group(page, "boxInformation", 8551);
+    auto* box = Group(settings_, page, "boxInformation", 8551);
     auto* grid = new QGridLayout(box);
     struct Mask {
         const char *label, *edit, *button;
@@ -392,7 +387,7 @@ QWidget* TMediaSetts::BuildInfosPage() {
 
 QWidget* TMediaSetts::BuildSoundPage() {
     auto* page = new QWidget;
-    auto* devices = Group(page, "boxDevices", 8606);
+    auto* devices = Group(settings_, page, "boxDevices", 8606);
     auto* grid = new QGridLayout(devices);
     struct Device {
         const char *label, *combo;
@@ -428,7 +423,7 @@ QWidget* TMediaSetts::BuildSoundPage() {
     }
     grid->setColumnStretch(1, 1);
 
-    auto* sound = Group(page, "boxSound", 8601);
+    auto* sound = Group(settings_, page, "boxSound", 8601);
     auto* v = new QVBoxLayout(sound);
     v->addWidget(Check(
         sound, "chkSeekFade", 8605, [this] { return model_.SeekFade(); },
@@ -448,7 +443,7 @@ QWidget* TMediaSetts::BuildSoundPage() {
 
 QWidget* TMediaSetts::BuildEventsPage() {
     auto* page = new QWidget;
-    auto* infos = Group(page, "boxInfos", 3500);
+    auto* infos = Group(settings_, page, "boxInfos", 3500);
     auto* v = new QVBoxLayout(infos);
     v->addWidget(Check(
         infos, "chkInfoStart", 8703, [this] { return model_.InfoStart(); },
@@ -463,7 +458,7 @@ QWidget* TMediaSetts::BuildEventsPage() {
         infos, "chkInfoBase", 8711, [this] { return model_.InfoBase(); },
         [this](bool on) { model_.SetInfoBase(on); }, [this] { return model_.InfoBaseEnabled(); }));
 
-    auto* app = Group(page, "boxAppEvent", 8706);
+    auto* app = Group(settings_, page, "boxAppEvent", 8706);
     auto* w = new QVBoxLayout(app);
     w->addWidget(Check(
         app, "chkRestoreOnExit", 8707, [this] { return model_.RestoreOnExit(); },
@@ -486,7 +481,7 @@ QWidget* TMediaSetts::BuildEventsPage() {
 QWidget* TMediaSetts::BuildSysEventsPage() {
     auto* page = new QWidget;
     auto* column = Column(page);
-    column->addWidget(Group(page, "boxSysEvents", 8702), 1);
+    column->addWidget(Group(settings_, page, "boxSysEvents", 8702), 1);
     return page;
 }
 

@@ -1,21 +1,19 @@
 #include "windows/main/FileCommands.h"
 
-#include "config/Language.h"
-#include "config/Settings.h"
-#include "config/SettingsKeys.h"
 #include "platform/FileSys.h"
 #include "playlist/PlaylistFiles.h"
 
 namespace qv {
 
 void FileCommands::RememberChoice(const TFileChoice& choice) {
-    ProcessSettings.LastDir = std::string(DirPart(choice.FileName));
-    WriteInt(keys::FILTERIDX_L, choice.FilterIndex);
+    settings_.Values.LastDir = std::string(DirPart(choice.FileName));
+    settings_.WriteInt(keys::FILTERIDX_L, choice.FilterIndex);
 }
 
 bool FileCommands::Open() {
     if (!dialogs_) return false;
-    const auto choice = dialogs_->ChooseMediaFile(ProcessSettings.LastDir, ReadInt(keys::FILTERIDX_L));
+    const auto choice =
+        dialogs_->ChooseMediaFile(settings_.Values.LastDir, settings_.ReadInt(keys::FILTERIDX_L));
     if (!choice) return true; // cancelled
     RememberChoice(*choice);
     const std::string& name = choice->FileName;
@@ -41,7 +39,8 @@ bool FileCommands::SaveList(bool askName) {
     int format = list_.Format;
     if (askName || name.find("New playlist") != std::string::npos || !FileExists(name)) {
         if (!dialogs_) return false;
-        const auto choice = dialogs_->ChoosePlaylistName(ProcessSettings.LastDir, ReadInt(keys::FILTERIDX_L), name);
+        const auto choice = dialogs_->ChoosePlaylistName(settings_.Values.LastDir,
+                                                         settings_.ReadInt(keys::FILTERIDX_L), name);
         if (!choice) return true; // cancelled
         RememberChoice(*choice);
         name = choice->FileName;
@@ -97,7 +96,7 @@ bool FileCommands::LoadHandedPlaylist(const std::string& fileName) {
 
     bool result = true;
     if (loaded) {
-        if (ReadBool(keys::PLAYONSTART)) result = playback_.PlayFirstPlayable();
+        if (settings_.ReadBool(keys::PLAYONSTART)) result = playback_.PlayFirstPlayable();
         if (result) {
             if (pane_) {
                 pane_->ClearSortMarks();
@@ -110,7 +109,8 @@ bool FileCommands::LoadHandedPlaylist(const std::string& fileName) {
         }
     } else {
         const TAnswer answer =
-            dialogs_ ? dialogs_->AskYesNoCancel(LangText(2102) + "\n" + LangText(2103)) : TAnswer::Cancel;
+            dialogs_ ? dialogs_->AskYesNoCancel(settings_.LangText(2102) + "\n" + settings_.LangText(2103))
+                     : TAnswer::Cancel;
         result = answer != TAnswer::Cancel;
         if (answer != TAnswer::No && hadEntries) list_.RestoreBackup();
     }

@@ -12,10 +12,11 @@
 
 #include <string>
 
+#include "config/SettingsContext.h"
 #include "playlist/VXPlayList.h"
-#include "windows/main/IPlayerDialogs.h"
 #include "windows/main/IFileCommands.h"
 #include "windows/main/IPlayback.h"
+#include "windows/main/IPlayerDialogs.h"
 #include "windows/main/IPlayerWindow.h"
 #include "windows/main/IPlaylistPane.h"
 #include "windows/main/PlayerState.h"
@@ -24,8 +25,8 @@ namespace qv {
 
 class FileCommands final : public IFileCommands {
 public:
-    FileCommands(TPlayerState& state, TVXList& list, IPlayback& playback)
-        : state_(state), list_(list), playback_(playback) {}
+    FileCommands(TPlayerState& state, TVXList& list, IPlayback& playback, TSettingsContext& settings)
+        : state_(state), list_(list), playback_(playback), settings_(settings) {}
 
     void SetPlaylistPane(IPlaylistPane* pane) { pane_ = pane; }
     void SetDialogs(IPlayerDialogs* dialogs) { dialogs_ = dialogs; }
@@ -44,6 +45,7 @@ private:
     TPlayerState& state_;
     TVXList& list_;
     IPlayback& playback_;
+    TSettingsContext& settings_;
     IPlaylistPane* pane_ = nullptr;
     IPlayerDialogs* dialogs_ = nullptr;
     IPlayerWindow* window_ = nullptr;

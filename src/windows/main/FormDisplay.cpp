@@ -3,8 +3,6 @@
 #include <QLabel>
 #include <QMainWindow>
 
-#include "config/Language.h"
-#include "config/Settings.h"
 #include "controls/VxTrackBar.h"
 #include "windows/main/FormLayout.h"
 #include "windows/main/OsdOverlay.h"
@@ -16,21 +14,22 @@
 namespace qv {
 namespace {
 
-QString Text(int id) {
-    return QString::fromStdString(LangText(id)).trimmed();
+QString Text(const TSettingsContext& settings, int id) {
+    return QString::fromStdString(settings.LangText(id)).trimmed();
 }
 
 } // namespace
 
 TFormDisplay::TFormDisplay(QMainWindow& form, const TFormWidgets& widgets, TRemotePanel& remote,
-                           TFormLayout& layout, PlaybackControl& playback, TPlayerState& state, QMenu& trayMenu)
+                           TFormLayout& layout, PlaybackControl& playback, TPlayerState& state,
+                           TSettingsContext& settings, QMenu& trayMenu)
     : QObject(&form), form_(form), w_(widgets), remote_(remote), layout_(layout), playback_(playback),
-      state_(state) {
+      state_(state), settings_(settings) {
     status_ = std::make_unique<TStatusDisplay>(widgets, remote);
     status_->UpdateCaption = [this] {
         if (UpdateCaption) UpdateCaption();
     };
-    osd_ = new TOsdOverlay(*widgets.a_pnl_Main, *widgets.VideoSurface);
+    osd_ = new TOsdOverlay(*widgets.a_pnl_Main, *widgets.VideoSurface, settings_);
     status_->ShowOsdText = [this](const QString& text, int kind) { osd_->ShowText(text, kind); };
     layout_.OnOsdAllowed = [this](bool allowed) { osd_->SetAllowed(allowed); };
 
@@ -59,7 +58,7 @@ TFormDisplay::TFormDisplay(QMainWindow& form, const TFormWidgets& widgets, TRemo
     });
     connect(p, &PlaybackControl::volumeChanged, this, [this](int) {
         UpdateStatus(usVolume);
-        remote_.ShowVolume(ProcessSettings.Volume);
+        remote_.ShowVolume(settings_.Values.Volume);
     });
     connect(p, &PlaybackControl::progressMessage, this,
             [this](const QString& text, bool clearLater) { ShowMessage(text, clearLater); });
@@ -81,9 +80,9 @@ TStatusFacts TFormDisplay::Facts() const {
         f.PositionMs = engine->Position(state_.Slot);
         f.DurationMs = engine->Duration(state_.Slot);
     }
-    f.TimeMode = ProcessSettings.TimeMode;
-    f.Volume = ProcessSettings.Volume;
-    f.VolumeWord = LangText(2000);
+    f.TimeMode = settings_.Values.TimeMode;
+    f.Volume = settings_.Values.Volume;
+    f.VolumeWord = settings_.LangText(2000);
     return f;
 }
 
@@ -97,9 +96,10 @@ void TFormDisplay::ShowMessage(const QString& text, bool clearLater) {
 }
 
 void TFormDisplay::ShowVolume() {
-    const QString text = QString::fromStdString(VolumeText(LangText(2000), ProcessSettings.Volume));
-    status_->ShowVolumePanel(ProcessSettings.Volume, text);
-    remote_.ShowVolume(ProcessSettings.Volume);
+    const QString text =
+        QString::fromStdString(VolumeText(settings_.LangText(2000), settings_.Values.Volume));
+    status_->ShowVolumePanel(settings_.Values.Volume, text);
+    remote_.ShowVolume(settings_.Values.Volume);
     remote_.VolTrack->setAccessibleDescription(text);
 }
 
@@ -115,15 +115,15 @@ void TFormDisplay::StateChanged(int code) {
     case scOpened:
     case scRunning:
         tray_->SetAnimation(TTrayAnimator::kPlayingMs);
-        osd_->ShowText(Text(cmPlay), okEvent);
+        osd_->ShowText(Text(settings_, cmPlay), okEvent);
         break;
     case scPaused:
         tray_->SetAnimation(TTrayAnimator::kPausedMs);
-        osd_->ShowText(Text(cmPause), okEvent);
+        osd_->ShowText(Text(settings_, cmPause), okEvent);
         break;
     case scStopped:
         remote_.StopTitleScroll();
-        osd_->ShowText(Text(cmStop), okEvent);
+        osd_->ShowText(Text(settings_, cmStop), okEvent);
         break;
     case scClosed:
         remote_.StopTitleScroll();

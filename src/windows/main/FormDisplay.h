@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "config/SettingsContext.h"
 #include "windows/main/FormWidgets.h"
 #include "windows/main/PlayerState.h"
 #include "windows/main/StatusTexts.h"
@@ -34,7 +35,7 @@ class TTrayController;
 class TFormDisplay final : public QObject {
 public:
     TFormDisplay(QMainWindow& form, const TFormWidgets& widgets, TRemotePanel& remote, TFormLayout& layout,
-                 PlaybackControl& playback, TPlayerState& state, QMenu& trayMenu);
+                 PlaybackControl& playback, TPlayerState& state, TSettingsContext& settings, QMenu& trayMenu);
     ~TFormDisplay() override;
 
     // UpdateStatus(Parts, Data) with what the window knows now.
@@ -64,6 +65,7 @@ private:
     TFormLayout& layout_;
     PlaybackControl& playback_;
     TPlayerState& state_;
+    TSettingsContext& settings_;
     std::unique_ptr<TStatusDisplay> status_;
     TOsdOverlay* osd_ = nullptr;
     TTrayController* tray_ = nullptr;

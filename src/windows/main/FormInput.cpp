@@ -15,7 +15,8 @@
 
 namespace qv {
 
-TFormInput::TFormInput(QWidget& window, THooks hooks) : window_(window), hooks_(std::move(hooks)) {
+TFormInput::TFormInput(QWidget& window, const TCommandKeyTable& keys, THooks hooks)
+    : window_(window), keys_(keys), hooks_(std::move(hooks)) {
     qApp->installEventFilter(this);
 }
 
@@ -43,7 +44,8 @@ bool TFormInput::eventFilter(QObject* watched, QEvent* event) {
         QWidget* focus = QApplication::focusWidget();
         if (!key.isAutoRepeat() && (focus ? watched == focus : watched == &window_)) {
             const TVirtualKey vk = VirtualKeyOf(key);
-            if (vk.Key != 0 && (vk.Key == CommandKey(cmSeekForward) || vk.Key == CommandKey(cmSeekBack)) &&
+            if (vk.Key != 0 &&
+                (vk.Key == CommandKey(keys_, cmSeekForward) || vk.Key == CommandKey(keys_, cmSeekBack)) &&
                 hooks_.SeekKeyReleased)
                 hooks_.SeekKeyReleased();
         }
@@ -88,7 +90,7 @@ bool TFormInput::KeyPress(QObject* watched, QKeyEvent& event) {
         return IsDroppedShortcutKey(vk.Key);
     }
     if (tagField || !hooks_.KeysConnected || !hooks_.KeysConnected()) return false;
-    return MatchKeyCommand(vk.Key, vk.Shift,
+    return MatchKeyCommand(keys_, vk.Key, vk.Shift,
                            [this](int code, int param) { return hooks_.Exec(code, param); });
 }
 

@@ -29,6 +29,8 @@
 #include <functional>
 #include <vector>
 
+#include "config/CommandKeys.h"
+
 class QAction;
 class QKeyEvent;
 class QWheelEvent;
@@ -50,7 +52,8 @@ public:
         std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers modifiers)> MousePress;
     };
 
-    TFormInput(QWidget& window, THooks hooks);
+    // keys: the window's command table.
+    TFormInput(QWidget& window, const TCommandKeyTable& keys, THooks hooks);
     ~TFormInput() override;
 
     // Presses on these widgets are the window's own (the video area, the tool bar's panel).
@@ -65,6 +68,7 @@ private:
     bool Wheel(QWheelEvent& event);
 
     QWidget& window_;
+    const TCommandKeyTable& keys_;
     THooks hooks_;
     std::vector<QWidget*> pressAreas_;
     int wheelRest_ = 0;

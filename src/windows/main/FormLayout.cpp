@@ -16,8 +16,6 @@
 #include <QTreeWidget>
 #include <QWindow>
 
-#include "config/Settings.h"
-#include "config/SettingsKeys.h"
 #include "controls/VxPanel.h"
 #include "controls/vxButton.h"
 #include "windows/main/RemotePanel.h"
@@ -41,8 +39,8 @@ TScreens ScreenAreas() {
 } // namespace
 
 TFormLayout::TFormLayout(QMainWindow& form, const TFormWidgets& widgets, TRemotePanel& remote,
-                         TPlayerState& state)
-    : form_(form), w_(widgets), remote_(remote), state_(state) {
+                         TPlayerState& state, TSettingsContext& settings)
+    : form_(form), w_(widgets), remote_(remote), state_(state), settings_(settings) {
     cursorTimer_.setSingleShot(true);
     connect(&cursorTimer_, &QTimer::timeout, this, [this] {
         if (IsFullScreen() && Video()) SetCursorShown(false);
@@ -125,7 +123,7 @@ void TFormLayout::UpdateLayout() {
     in.ShowOnVideo = state_.ShowOnVideo;
     in.ToolsWidth = state_.ToolsWidth;
     in.MainWidth = w_.ListSplitter->width();
-    in.OsdMode = ProcessSettings.OsdMode;
+    in.OsdMode = settings_.Values.OsdMode;
     const TLayoutPlan plan = PlanLayout(in);
     state_.ViewFlags = plan.Flags;
     state_.ShowOnVideo = plan.ShowOnVideo;
@@ -160,7 +158,7 @@ void TFormLayout::UpdateLayout() {
 }
 
 void TFormLayout::UpdateOsd() {
-    if (OnOsdAllowed) OnOsdAllowed(OsdAllowed(ProcessSettings.OsdMode, IsFullScreen(), Video()));
+    if (OnOsdAllowed) OnOsdAllowed(OsdAllowed(settings_.Values.OsdMode, IsFullScreen(), Video()));
 }
 
 // ---- full screen ------------------------------------------------------------------------------
@@ -245,12 +243,13 @@ void TFormLayout::PlaceWindow(TMediaKind kind, int x, int y, int width, int heig
     const bool quickView = host_ && host_->Mode() == THostMode::QuickView;
     if (!quickView) {
         TPlacementInput in;
-        in.SizeRule = ReadInt(keys::INT_SIZE);
-        in.PosRule = ReadInt(keys::INT_POS);
+        in.SizeRule = settings_.ReadInt(keys::INT_SIZE);
+        in.PosRule = settings_.ReadInt(keys::INT_POS);
         in.Lister = {x, y, width, height};
         in.Current = {form_.geometry().x(), form_.geometry().y(), form_.width(), form_.height()};
-        in.Saved = {ReadInt(keys::INT_SZ_X, in.Current.X), ReadInt(keys::INT_SZ_Y, in.Current.Y),
-                    ReadInt(keys::INT_SZ_W, in.Current.W), ReadInt(keys::INT_SZ_H, in.Current.H)};
+        in.Saved = {
+            settings_.ReadInt(keys::INT_SZ_X, in.Current.X), settings_.ReadInt(keys::INT_SZ_Y, in.Current.Y),
+            settings_.ReadInt(keys::INT_SZ_W, in.Current.W), settings_.ReadInt(keys::INT_SZ_H, in.Current.H)};
         in.KeepSize = Video() && state_.UseVideoSize;
         const TScreens screens = ScreenAreas();
         const TWindowRect primary =
@@ -266,8 +265,8 @@ void TFormLayout::PlaceWindow(TMediaKind kind, int x, int y, int width, int heig
 
 void TFormLayout::RestoreSavedRect() {
     const QRect g = form_.geometry();
-    MoveWindow({ReadInt(keys::INT_SZ_X, g.x()), ReadInt(keys::INT_SZ_Y, g.y()), ReadInt(keys::INT_SZ_W, g.width()),
-                ReadInt(keys::INT_SZ_H, g.height())});
+    MoveWindow({settings_.ReadInt(keys::INT_SZ_X, g.x()), settings_.ReadInt(keys::INT_SZ_Y, g.y()),
+                settings_.ReadInt(keys::INT_SZ_W, g.width()), settings_.ReadInt(keys::INT_SZ_H, g.height())});
 }
 
 void TFormLayout::FitToVideo(int videoW, int videoH) {

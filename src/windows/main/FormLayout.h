@@ -22,6 +22,7 @@
 
 #include <functional>
 
+#include "config/SettingsContext.h"
 #include "core/MediaKinds.h"
 #include "windows/main/FormWidgets.h"
 #include "windows/main/ILayout.h"
@@ -39,7 +40,8 @@ class TFormLayout final : public QObject, public ILayout {
 public:
     static constexpr int kCursorHideMs = 2000;
 
-    TFormLayout(QMainWindow& form, const TFormWidgets& widgets, TRemotePanel& remote, TPlayerState& state);
+    TFormLayout(QMainWindow& form, const TFormWidgets& widgets, TRemotePanel& remote, TPlayerState& state,
+                TSettingsContext& settings);
 
     bool ToolsVisible() const override;
     void ShowTools(bool on) override;
@@ -98,6 +100,7 @@ private:
     const TFormWidgets& w_;
     TRemotePanel& remote_;
     TPlayerState& state_;
+    TSettingsContext& settings_;
     IPlayerHost* host_ = nullptr;
     QRect normalGeometry_;
     bool wasMaximized_ = false;

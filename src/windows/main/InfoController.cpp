@@ -3,9 +3,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "config/Language.h"
-#include "config/PluginSettPath.h"
-#include "config/Settings.h"
 #include "mediainfo/MediaInfoString.h"
 #include "mediainfo/VX_MediaInfo.h"
 #include "platform/DriveKind.h"
@@ -35,6 +32,10 @@ bool InfoController::Request(const std::string& fileName, std::uint16_t reason, 
     return ok;
 }
 
+TTextOf InfoController::TextOf() const {
+    return [&settings = settings_](int id) { return settings.LangText(id); };
+}
+
 void InfoController::GatherInfo(bool force, std::uint16_t reason) {
     if (state_.Closing) return;
     const bool collect = ((state_.InfoOptions & ioOnStart) && !state_.InfoReady) || force;
@@ -47,7 +48,7 @@ void InfoController::GatherInfo(bool force, std::uint16_t reason) {
     }
     // Nothing plays: there is nothing to ask about (the record's cache would answer for "").
     if (state_.CurrentFile.empty()) return;
-    view_.ShowStatus(LangText(3500));
+    view_.ShowStatus(settings_.LangText(3500));
     view_.LetEventsRun();
     if (state_.Closing || state_.CurrentFile.empty()) return;
     const std::string file = state_.CurrentFile;
@@ -65,10 +66,10 @@ void InfoController::InfoArrived(bool ok, std::uint16_t reason, bool fast) {
     if (ok) {
         switch (reason) {
         case irShow: {
-            message = LangText(3501);
+            message = settings_.LangText(3501);
             view_.LetEventsRun();
             if (state_.Closing) return;
-            const std::string summary = InfoSummaryText(record_);
+            const std::string summary = InfoSummaryText(record_, TextOf());
             if (!summary.empty()) view_.ShowTitle(summary);
             TrayInfoBalloon();
             FillInfoTree(tmFileInfo);
@@ -85,17 +86,17 @@ void InfoController::InfoArrived(bool ok, std::uint16_t reason, bool fast) {
             break;
         }
     } else {
-        message = LangText(3502);
+        message = settings_.LangText(3502);
         // The page must not go on showing what it showed of another file.
         FillInfoTree(tmFileInfo);
     }
     view_.ShowStatus(message);
-    if (ok && ProcessSettings.UseBase && !fast) {
+    if (ok && settings_.Values.UseBase && !fast) {
         if (UpdateInfos) {
             UpdateInfos(state_.CurrentFile, record_);
         } else {
             MediaInfoBytes bytes = PackMediaInfoRec(record_);
-            CallUpdateInfos(state_.CurrentFile, bytes.data());
+            settings_.CallUpdateInfos(state_.CurrentFile, bytes.data());
         }
     }
 }
@@ -106,10 +107,10 @@ void InfoController::FillInfoTree(int mode) {
         std::error_code ec;
         const auto size =
             recordFile_.empty() ? std::uintmax_t{0} : std::filesystem::file_size(recordFile_, ec);
-        view_.ShowTree(FileInfoNodes(record_, state_.InfoReady, recordFile_,
+        view_.ShowTree(FileInfoNodes(settings_, record_, state_.InfoReady, recordFile_,
                                      ec || recordFile_.empty() ? -1 : static_cast<std::int64_t>(size)));
     } else if (mode == tmSystemInfo) {
-        view_.ShowTree(SystemInfoNodes(SystemInfo ? SystemInfo() : ReadGstSystemInfo()));
+        view_.ShowTree(SystemInfoNodes(settings_, SystemInfo ? SystemInfo() : ReadGstSystemInfo()));
     }
 }
 
@@ -121,14 +122,14 @@ bool InfoController::CopyInfo() {
         return state_.InfoReady;
     }
     const std::string text =
-        ExpandInfoMask(ProcessSettings.ClipInfoMask, record_, !ProcessSettings.ClipInfoCap);
+        ExpandInfoMask(settings_.Values.ClipInfoMask, record_, !settings_.Values.ClipInfoCap, TextOf());
     if (text.empty()) return false;
     view_.PutOnClipboard(text);
     return true;
 }
 
 std::string InfoController::TrayBalloonText() const {
-    return ExpandInfoMask(ProcessSettings.TrayInfoMask, record_, false);
+    return ExpandInfoMask(settings_.Values.TrayInfoMask, record_, false, TextOf());
 }
 
 void InfoController::TrayInfoBalloon() {

@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "config/SettingsContext.h"
 #include "engine/GstSystemInfo.h"
 #include "mediainfo/MediaInfoRec.h"
+#include "mediainfo/MediaInfoString.h"
 #include "playlist/VXPlayList.h"
 #include "windows/main/InfoTreeBuilder.h"
 #include "windows/main/PlayerState.h"
@@ -44,8 +46,10 @@ public:
 
 class InfoController {
 public:
-    InfoController(TPlayerState& state, const TVXList& list, IInfoView& view)
-        : state_(state), list_(list), view_(view) {}
+    // settings: the window's (the texts, the masks, the content plug-in).
+    InfoController(TPlayerState& state, const TVXList& list, IInfoView& view,
+                   const TSettingsContext& settings)
+        : state_(state), list_(list), view_(view), settings_(settings) {}
 
     // GatherInfo(Force, Reason): asks for the current file's information when it is collected at
     // the start of a file and not there yet, or when forced; otherwise shows the file's name as
@@ -81,11 +85,14 @@ public:
 
 private:
     void InfoArrived(bool ok, std::uint16_t reason, bool fast);
+    // The labels of the summary and the masks, in the window's language.
+    TTextOf TextOf() const;
     bool Request(const std::string& fileName, std::uint16_t reason, bool fast);
 
     TPlayerState& state_;
     const TVXList& list_;
     IInfoView& view_;
+    const TSettingsContext& settings_;
     TMediaInfoRec record_;
     std::string recordFile_; // the full name the record is about
     bool lastFast_ = false;

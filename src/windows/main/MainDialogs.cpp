@@ -73,7 +73,7 @@ std::optional<std::uint16_t> TMainDialogs::RunSettings() {
 
 void TMainDialogs::RunScreenshot(const std::string& fileName, std::int32_t positionMs) {
     TScope scope(*this);
-    std::unique_ptr<TABitView> view = ShowBitmapPreview(&owner_, fileName, positionMs);
+    std::unique_ptr<TABitView> view = ShowBitmapPreview(&owner_, settings_, fileName, positionMs);
     if (view) RunModal(*view);
 }
 
@@ -89,7 +89,8 @@ std::optional<TFileChoice> TMainDialogs::ChooseMediaFile(const std::string& fold
     TScope scope(*this);
     std::string name;
     int index = filterIndex;
-    if (!Dialogs().OpenFileDialog(&owner_, MediaOpenFilter(), "", name, folder, index)) return std::nullopt;
+    const std::string filter = MediaOpenFilter([this](int id) { return settings_.LangText(id); });
+    if (!Dialogs().OpenFileDialog(&owner_, filter, "", name, folder, index)) return std::nullopt;
     return TFileChoice{name, index};
 }
 

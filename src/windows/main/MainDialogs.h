@@ -16,6 +16,7 @@
 
 #include <functional>
 
+#include "config/SettingsContext.h"
 #include "windows/main/IPlayerDialogs.h"
 
 class QDialog;
@@ -25,7 +26,8 @@ namespace qv {
 
 class TMainDialogs final : public IPlayerDialogs {
 public:
-    explicit TMainDialogs(QWidget& owner) : owner_(owner) {}
+    // settings: the window's (texts, the folders the file dialogs start in).
+    TMainDialogs(QWidget& owner, TSettingsContext& settings) : owner_(owner), settings_(settings) {}
 
     bool ModalRunning() const override { return depth_ > 0; }
     bool Offers(std::int32_t code) const override;
@@ -62,6 +64,7 @@ public:
 private:
     class TScope;
     QWidget& owner_;
+    TSettingsContext& settings_;
     int depth_ = 0;
     QPointer<QDialog> running_;
 };

@@ -128,7 +128,8 @@ QString Caption(const QAction* a) {
 
 } // namespace
 
-TMainMenus::TMainMenus(QMainWindow& form) : form_(form) {
+TMainMenus::TMainMenus(QMainWindow& form, const TSettingsContext& settings)
+    : form_(form), settings_(settings) {
     mMainMenu = new QMenuBar(&form);
     mMainMenu->setObjectName(QStringLiteral("mMainMenu"));
     form.setMenuBar(mMainMenu);
@@ -217,13 +218,13 @@ int TMainMenus::TagOf(const QAction* item) {
     return item->property("Tag").toInt();
 }
 
-void TMainMenus::ApplyLanguage(const std::function<std::string(int id)>& text) {
+void TMainMenus::ApplyLanguage() {
     for (const TEntry& e : entries_) {
         const K kind = KindOf(e.Action);
         const int tag = TagOf(e.Action);
         if (tag == 0 || kind == K::Separator || kind == K::Language || kind == K::Stream || kind == K::Filter)
             continue;
-        e.Action->setText(Escaped(text(tag)));
+        e.Action->setText(Escaped(settings_.LangText(tag)));
     }
     ApplyShortcuts();
 }
@@ -232,7 +233,7 @@ void TMainMenus::ApplyShortcuts() {
     for (const TEntry& e : entries_) {
         if (!CarriesShortcut(e.Action)) continue;
         QString text = Caption(e.Action);
-        const std::uint16_t value = CommandShortCut(TagOf(e.Action));
+        const std::uint16_t value = CommandShortCut(settings_.Keys, TagOf(e.Action));
         if (value != 0) {
             std::uint8_t shift = 0;
             if (value & 0x2000) shift |= ssShift;
@@ -259,7 +260,7 @@ QMenu* TMainMenus::TopMenuOf(const QAction* item) const {
 
 QAction* TMainMenus::FindShortcutIn(const QMenu* top, std::uint16_t value) const {
     for (const TEntry& e : entries_)
-        if (CarriesShortcut(e.Action) && CommandShortCut(TagOf(e.Action)) == value &&
+        if (CarriesShortcut(e.Action) && CommandShortCut(settings_.Keys, TagOf(e.Action)) == value &&
             TopMenuOf(e.Action) == top)
             return e.Action;
     return nullptr;
@@ -324,17 +325,17 @@ std::vector<std::string> TMainMenus::Languages() const {
     return out;
 }
 
-void TMainMenus::FillStreams(int count, const std::function<std::string(int id)>& text) {
+void TMainMenus::FillStreams(int count) {
     Clear(popupAudio);
     for (int n = 1; n <= count; ++n) {
         const std::string name = "AudioStream" + std::to_string(n);
         QAction* a = Add(popupAudio, name.c_str(), 0, K::Stream);
         a->setProperty("Stream", n);
-        a->setText(Escaped(text(1005) + " " + std::to_string(n)));
+        a->setText(Escaped(settings_.LangText(1005) + " " + std::to_string(n)));
     }
     Add(popupAudio, "", 0, K::Separator);
     QAction* advanced = Add(popupAudio, "AudioAdvanced", cmStreams, K::Command);
-    advanced->setText(Escaped(text(cmStreams)));
+    advanced->setText(Escaped(settings_.LangText(cmStreams)));
 }
 
 void TMainMenus::FillFilters(const std::vector<TFilterEntry>& filters) {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "config/SettingsContext.h"
 #include "engine/EngineTypes.h"
 #include "windows/main/MenuStateRules.h"
 
@@ -46,7 +47,8 @@ enum class TMenuItemKind : int {
 
 class TMainMenus {
 public:
-    explicit TMainMenus(QMainWindow& form);
+    // settings: the window's (the texts and the command table's shortcuts).
+    TMainMenus(QMainWindow& form, const TSettingsContext& settings);
 
     QMenuBar* mMainMenu = nullptr;
     QMenu* popupMenu = nullptr;
@@ -60,7 +62,7 @@ public:
 
     // Captions of every item with a text id (escaped: "&" is no accelerator), and the shortcut
     // texts beside them.
-    void ApplyLanguage(const std::function<std::string(int id)>& text);
+    void ApplyLanguage();
     void ApplyShortcuts();
     // The item of the main menu, else of the context menu, that carries this shortcut value
     // (ShortCutValue); null when none.
@@ -76,7 +78,7 @@ public:
     void FillLanguages(const std::vector<std::string>& names);
     std::vector<std::string> Languages() const;
     // The audio stream menu: one item per stream (AudioStream1..), a separator, "Advanced".
-    void FillStreams(int count, const std::function<std::string(int id)>& text);
+    void FillStreams(int count);
     // The filters menu mDsFilters: one item per element of the shown slot's pipeline.
     void FillFilters(const std::vector<TFilterEntry>& filters);
 
@@ -96,6 +98,7 @@ private:
     void Clear(QMenu* menu);
 
     QMainWindow& form_;
+    const TSettingsContext& settings_;
     std::vector<TEntry> entries_;
     std::vector<QMenu*> menus_;
     QMenu* languages_ = nullptr;

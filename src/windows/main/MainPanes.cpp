@@ -14,7 +14,7 @@ TMainPanes::TMainPanes(ZIDezeZeva& window) : window_(window), tagLogic_(window.S
     InstallDiscovererDetector();
     PlaybackControl& playback = window.Playback();
     playlist_ = std::make_unique<TPlaylistPane>(window, window.Widgets(), window.State(), window.List(),
-                                                playback, window.DialogRunner());
+                                                playback, window.DialogRunner(), window.Settings());
     infoView_ = std::make_unique<TInfoPane>(window.Widgets());
     infoView_->OnStatus = [this](const QString& text) {
         if (OnStatus) OnStatus(text);
@@ -22,7 +22,7 @@ TMainPanes::TMainPanes(ZIDezeZeva& window) : window_(window), tagLogic_(window.S
     infoView_->OnTitle = [this](const QString& text) {
         if (OnTitle) OnTitle(text);
     };
-    info_ = std::make_unique<InfoController>(window.State(), window.List(), *infoView_);
+    info_ = std::make_unique<InfoController>(window.State(), window.List(), *infoView_, window.Settings());
     tagLogic_.SetPlayback(&playback);
     tagLogic_.OnRewritten = [this](const std::string&) { info_->Invalidate(); };
     tags_ = std::make_unique<TTagPane>(window.Widgets(), window.State(), tagLogic_, window.DialogRunner());

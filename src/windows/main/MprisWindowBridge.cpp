@@ -3,15 +3,16 @@
 #include <cmath>
 #include <exception>
 
-#include "config/Settings.h"
 #include "mediainfo/VX_MediaInfo.h"
 #include "platform/FileSys.h"
 
 namespace qv {
 
 MprisWindowBridge::MprisWindowBridge(CommandDispatcher& dispatcher, PlaybackControl& playback,
-                                     TPlayerState& state, TVXList& list, QObject* parent)
-    : MprisBridge(parent), dispatcher_(dispatcher), playback_(playback), state_(state), list_(list) {
+                                     TPlayerState& state, TVXList& list, const TSettingsContext& settings,
+                                     QObject* parent)
+    : MprisBridge(parent), dispatcher_(dispatcher), playback_(playback), state_(state), list_(list),
+      settings_(settings) {
     connect(&playback_, &PlaybackControl::shownStateChanged, this, [this](int code) {
         shownCode_ = code;
         emit changed();
@@ -88,7 +89,7 @@ bool MprisWindowBridge::SeekTo(std::int64_t ms) {
 }
 
 int MprisWindowBridge::Volume() const {
-    return ProcessSettings.Volume;
+    return settings_.Values.Volume;
 }
 
 int MprisWindowBridge::EntryCount() const {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "config/SettingsContext.h"
 #include "playlist/VXPlayList.h"
 #include "windows/main/CommandDispatcher.h"
 #include "windows/main/MprisBridge.h"
@@ -24,7 +25,7 @@ class MprisWindowBridge final : public MprisBridge {
     Q_OBJECT
 public:
     MprisWindowBridge(CommandDispatcher& dispatcher, PlaybackControl& playback, TPlayerState& state,
-                      TVXList& list, QObject* parent = nullptr);
+                      TVXList& list, const TSettingsContext& settings, QObject* parent = nullptr);
 
     bool ExecCommand(std::int32_t code, std::int32_t param, const std::string& fileName = {}) override;
     TMprisStatus Status() const override;
@@ -45,6 +46,7 @@ private:
     PlaybackControl& playback_;
     TPlayerState& state_;
     TVXList& list_;
+    const TSettingsContext& settings_;
     int shownCode_ = scClosed;
     // The serial of the shown file, and the file it was given to (a file the start-up opened
     // without a fileOpened signal gets its serial on the first look).

@@ -68,7 +68,8 @@ private:
     QColor background_;
 };
 
-TOsdOverlay::TOsdOverlay(QWidget& area, QWidget& video) : QObject(&area), area_(area), video_(video) {
+TOsdOverlay::TOsdOverlay(QWidget& area, QWidget& video, const TSettingsContext& settings)
+    : QObject(&area), area_(area), video_(video), settings_(settings) {
     time_ = new TOsdText(&area);
     time_->setObjectName(QStringLiteral("OsdTime"));
     event_ = new TOsdText(&area);
@@ -104,7 +105,7 @@ void TOsdOverlay::ShowText(const QString& text, int kind) {
 
 void TOsdOverlay::Draw(TOsdText& target, const QString& text, int kind) {
     const auto k = static_cast<std::size_t>(kind);
-    ReadOSDStyle(kOsdStyleSections[k], fonts_[k], styles_[k]);
+    settings_.ReadOSDStyle(kOsdStyleSections[k], fonts_[k], styles_[k]);
     const QFont font = ToQFont(fonts_[k]);
     const QFontMetrics fm(font);
     const bool outline = (styles_[k].Flags & osdSide) != 0;

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QTimer>
 
+#include "config/SettingsContext.h"
 #include "config/TextStyles.h"
 #include "windows/main/OsdLayout.h"
 
@@ -27,8 +28,9 @@ class TOsdText;
 
 class TOsdOverlay final : public QObject {
 public:
-    // area: the widget the texts are children of (a_pnl_Main); video: the video area inside it.
-    TOsdOverlay(QWidget& area, QWidget& video);
+    // area: the widget the texts are children of (a_pnl_Main); video: the video area inside it;
+    // settings: where the styles are read.
+    TOsdOverlay(QWidget& area, QWidget& video, const TSettingsContext& settings);
 
     void SetAllowed(bool on);
     bool Allowed() const { return allowed_; }
@@ -49,6 +51,7 @@ private:
 
     QWidget& area_;
     QWidget& video_;
+    const TSettingsContext& settings_;
     TOsdText* time_ = nullptr;
     TOsdText* event_ = nullptr;
     QTimer eventTimer_;

@@ -2,17 +2,11 @@
 
 #include <algorithm>
 
-#include "config/Language.h"
-#include "config/Settings.h"
 #include "platform/FileSys.h"
 #include "windows/main/StreamStates.h"
 
 namespace qv {
 namespace {
-
-bool HasFade(std::uint8_t flag) {
-    return (ProcessSettings.FadeFlags & flag) != 0;
-}
 
 int Percent(std::int64_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, 0, 100));
@@ -32,10 +26,15 @@ private:
 
 } // namespace
 
-PlaybackControl::PlaybackControl(TPlayerState& state, TVXList& list, QObject* parent)
-    : QObject(parent), state_(state), list_(list) {
+PlaybackControl::PlaybackControl(TPlayerState& state, TVXList& list, TSettingsContext& settings,
+                                 QObject* parent)
+    : QObject(parent), state_(state), list_(list), settings_(settings) {
     seekTimer_.setInterval(kSeekTickMs);
     connect(&seekTimer_, &QTimer::timeout, this, &PlaybackControl::SeekTimerTick);
+}
+
+bool PlaybackControl::HasFade(std::uint8_t flag) const {
+    return (settings_.Values.FadeFlags & flag) != 0;
 }
 
 PlaybackControl::~PlaybackControl() {
@@ -105,7 +104,7 @@ bool PlaybackControl::OpenInOtherSlot(const std::string& name, int oldSlot, int 
         return false;
     }
     RememberFile(name);
-    ApplyVolume(newSlot, ProcessSettings.Volume);
+    ApplyVolume(newSlot, settings_.Values.Volume);
     const bool startFade = HasFade(M_STARTFADE);
     if (oldPlaying) {
         if (startFade) {
@@ -126,7 +125,7 @@ bool PlaybackControl::OpenInShownSlot(const std::string& name) {
     const bool startFade = HasFade(M_STARTFADE);
     if (!engine_->OpenMedia(name, state_.Slot, !startFade)) return false;
     RememberFile(name);
-    ApplyVolume(state_.Slot, ProcessSettings.Volume);
+    ApplyVolume(state_.Slot, settings_.Values.Volume);
     if (startFade) ScheduleFades(state_.Slot, -1);
     return true;
 }
@@ -202,7 +201,8 @@ void PlaybackControl::BuildStreamMenus() {
         for (TFilterEntry& f : engine_->ListFilters(state_.Slot))
             if (f.name != state_.CurrentFile) state_.Filters.push_back(std::move(f));
         state_.StreamCount = std::max(engine_->AudioStreamCount(state_.Slot), 0);
-        state_.Streams = LoadStreamStates(state_.StreamKey, state_.StreamCount, ProcessSettings.RestoreAParam);
+        state_.Streams =
+            LoadStreamStates(settings_, state_.StreamKey, state_.StreamCount, settings_.Values.RestoreAParam);
         if (state_.StreamCount > 0) state_.Buttons.MuteDown = state_.Streams[0].Muted;
         state_.Buttons.MuteEnabled = state_.StreamCount > 0 || engine_->HasMidi();
     }
@@ -222,7 +222,7 @@ bool PlaybackControl::PlayFirstPlayable() {
     for (int i = 0; i < list_.Count(); ++i)
         if (PlayListItem(i)) return true;
     if (!dialogs_) return false;
-    return dialogs_->AskYesNo(LangText(2100) + "\n" + LangText(2101));
+    return dialogs_->AskYesNo(settings_.LangText(2100) + "\n" + settings_.LangText(2101));
 }
 
 std::optional<TResumePoint> PlaybackControl::ReleaseFile(const std::string& fileName) {
@@ -243,7 +243,7 @@ bool PlaybackControl::ResumeFile(const std::string& fileName, const TResumePoint
     state_.Slot = at.Slot;
     if (!engine_->OpenMedia(fileName, at.Slot, false)) return false;
     RememberFile(fileName);
-    ApplyVolume(at.Slot, ProcessSettings.Volume);
+    ApplyVolume(at.Slot, settings_.Values.Volume);
     if (at.PositionMs > 0) engine_->SeekTo(at.Slot, at.PositionMs);
     if (at.Playing) engine_->PlayPause(at.Slot, false);
     state_.InfoReady = false;
@@ -307,29 +307,29 @@ void PlaybackControl::ApplyVolume(int slot, int volume) {
         }
     }
     state_.Buttons.MuteDown = state_.Streams[0].Muted;
-    ProcessSettings.Volume = Percent(volume);
+    settings_.Values.Volume = Percent(volume);
     emit buttonsChanged();
 }
 
 bool PlaybackControl::ChangeVolume(std::int64_t delta) {
     if (!engine_) return false;
-    ProcessSettings.Volume = Percent(std::int64_t{ProcessSettings.Volume} + delta);
-    if (engine_->IsOpened(state_.Slot)) ApplyVolume(state_.Slot, ProcessSettings.Volume);
-    emit volumeChanged(ProcessSettings.Volume);
+    settings_.Values.Volume = Percent(std::int64_t{settings_.Values.Volume} + delta);
+    if (engine_->IsOpened(state_.Slot)) ApplyVolume(state_.Slot, settings_.Values.Volume);
+    emit volumeChanged(settings_.Values.Volume);
     return true;
 }
 
 void PlaybackControl::SetVolumeFromSlider(int volume) {
-    ProcessSettings.Volume = Percent(volume);
-    if (engine_ && engine_->IsOpened(state_.Slot)) ApplyVolume(state_.Slot, ProcessSettings.Volume);
-    emit volumeChanged(ProcessSettings.Volume);
+    settings_.Values.Volume = Percent(volume);
+    if (engine_ && engine_->IsOpened(state_.Slot)) ApplyVolume(state_.Slot, settings_.Values.Volume);
+    emit volumeChanged(settings_.Values.Volume);
 }
 
 bool PlaybackControl::ToggleMute(int n) {
     if (n < 1 || n > static_cast<int>(state_.Streams.size())) return false;
     TStreamState& s = state_.Streams[static_cast<std::size_t>(n - 1)];
     s.Muted = !s.Muted;
-    ApplyVolume(state_.Slot, ProcessSettings.Volume);
+    ApplyVolume(state_.Slot, settings_.Values.Volume);
     return true;
 }
 
@@ -345,13 +345,13 @@ void PlaybackControl::ShowFilterProperties(const std::string& caption) {
 }
 
 void PlaybackControl::SetAspectMode(int mode) {
-    ProcessSettings.AspectMode = static_cast<std::uint8_t>(mode);
-    if (engine_) engine_->SetAspectMode(state_.Slot, ProcessSettings.AspectMode);
+    settings_.Values.AspectMode = static_cast<std::uint8_t>(mode);
+    if (engine_) engine_->SetAspectMode(state_.Slot, settings_.Values.AspectMode);
 }
 
 void PlaybackControl::ApplyEngineSettings() {
     if (!engine_) return;
-    engine_->SetDefaultAspectMode(ProcessSettings.AspectMode);
+    engine_->SetDefaultAspectMode(settings_.Values.AspectMode);
     engine_->SelectAudioDevice(state_.AudioDevice);
     engine_->SelectMidiDevice(state_.MidiDevice);
 }
@@ -370,7 +370,7 @@ void PlaybackControl::PlayOrResume() {
     }
     if (!engine_->IsOpened(state_.Slot)) return;
     if (HasFade(M_SEEKFADE)) {
-        ApplyVolume(state_.Slot, ProcessSettings.Volume);
+        ApplyVolume(state_.Slot, settings_.Values.Volume);
         StartFadeIn();
     } else {
         engine_->PlayPause(state_.Slot, false);
@@ -495,7 +495,7 @@ void PlaybackControl::EngineStateChanged(int slot, bool, int code) {
         state_.MediaKind = engine_ ? engine_->SlotKind(slot) : state_.MediaKind;
         if (state_.MediaKind == mkVideo) {
             b.ShotEnabled = true;
-            if (code == scOpened && engine_) engine_->SetAspectMode(slot, ProcessSettings.AspectMode);
+            if (code == scOpened && engine_) engine_->SetAspectMode(slot, settings_.Values.AspectMode);
         } else {
             b.ShotEnabled = false;
             if (code == scOpened) {
@@ -583,7 +583,7 @@ void PlaybackControl::EngineTick(int slot) {
 
 void PlaybackControl::EngineProgress(int, const std::string& fileName, bool ok, int code, int step, double) {
     if (state_.Closing) return;
-    const std::string text = std::string(NamePart(fileName)) + ": " + LangText(3000 + code) + " ";
+    const std::string text = std::string(NamePart(fileName)) + ": " + settings_.LangText(3000 + code) + " ";
     emit progressMessage(QString::fromStdString(text), step == 100 || !ok);
 }
 

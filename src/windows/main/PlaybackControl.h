@@ -50,11 +50,12 @@
 #include <cstdint>
 #include <string>
 
+#include "config/SettingsContext.h"
 #include "playlist/VXPlayList.h"
-#include "windows/main/IPlayerDialogs.h"
 #include "windows/main/IEngine.h"
 #include "windows/main/ILayout.h"
 #include "windows/main/IPlayback.h"
+#include "windows/main/IPlayerDialogs.h"
 #include "windows/main/IPlaylistPane.h"
 #include "windows/main/PlayerState.h"
 #include "windows/main/SeekKeyTracker.h"
@@ -68,7 +69,9 @@ public:
     // The seek timer's period (the window's timer 20).
     static constexpr int kSeekTickMs = 200;
 
-    PlaybackControl(TPlayerState& state, TVXList& list, QObject* parent = nullptr);
+    // settings: the window's settings (the volume, the fades, the aspect mode, the texts).
+    PlaybackControl(TPlayerState& state, TVXList& list, TSettingsContext& settings,
+                    QObject* parent = nullptr);
     ~PlaybackControl() override;
 
     // The engine (null while the window is being built); its events are routed here.
@@ -182,8 +185,11 @@ private:
     int SelectedLine() const;
     void SelectLine(int index);
 
+    bool HasFade(std::uint8_t flag) const;
+
     TPlayerState& state_;
     TVXList& list_;
+    TSettingsContext& settings_;
     IEngine* engine_ = nullptr;
     ILayout* layout_ = nullptr;
     IPlaylistPane* pane_ = nullptr;

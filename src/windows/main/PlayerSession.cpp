@@ -5,9 +5,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "config/PluginSettPath.h"
-#include "config/Settings.h"
-#include "config/SettingsKeys.h"
 #include "platform/FileSys.h"
 #include "playlist/PlaylistFiles.h"
 #include "windows/main/SettingsGroups.h"
@@ -29,22 +26,22 @@ void PlayerSession::Create() {
     state_.ListerViewOnClose = 0;
     state_.Slot = 0;
     state_.SeekPercent = 0;
-    state_.DefaultToolMode = ToolModeSetting(ReadInt(keys::TOOLS_DEF));
-    state_.ToolsWidth = ReadInt(keys::TOOLS_SZ_W, state_.ToolsWidth);
-    ProcessSettings.Volume = std::clamp(ReadInt(keys::VOLUME), 0, 100);
+    state_.DefaultToolMode = ToolModeSetting(settings_.ReadInt(keys::TOOLS_DEF));
+    state_.ToolsWidth = settings_.ReadInt(keys::TOOLS_SZ_W, state_.ToolsWidth);
+    settings_.Values.Volume = std::clamp(settings_.ReadInt(keys::VOLUME), 0, 100);
     const bool launcher = host_ && host_->LauncherPresent();
-    ReadSettingsGroups(kCreateGroupsFirst, state_, launcher);
-    state_.LongCaption = ReadBool(keys::LONGCAP);
-    state_.CloseOnViewChange = ReadBool(keys::VIEWCHANGE);
-    state_.ExpandTree = ReadBool(keys::EXPANDIT);
-    state_.ReadOnlyList = ReadBool(keys::READONLY);
-    ReadSettingsGroups(kCreateGroupsSecond, state_, launcher);
-    state_.ListEndAction = ReadInt(keys::LISTCOMPLEET);
-    state_.ShowOnVideo = ReadBool(keys::SHOWONVIDEO);
+    ReadSettingsGroups(settings_, kCreateGroupsFirst, state_, launcher);
+    state_.LongCaption = settings_.ReadBool(keys::LONGCAP);
+    state_.CloseOnViewChange = settings_.ReadBool(keys::VIEWCHANGE);
+    state_.ExpandTree = settings_.ReadBool(keys::EXPANDIT);
+    state_.ReadOnlyList = settings_.ReadBool(keys::READONLY);
+    ReadSettingsGroups(settings_, kCreateGroupsSecond, state_, launcher);
+    state_.ListEndAction = settings_.ReadInt(keys::LISTCOMPLEET);
+    state_.ShowOnVideo = settings_.ReadBool(keys::SHOWONVIDEO);
 }
 
 bool PlayerSession::LoadDefaultPlaylist() {
-    const std::string& file = DefaultPlaylistFile;
+    const std::string& file = settings_.Paths.DefaultPlaylistFile;
     if (file.empty() || !FileExists(file)) return false;
     bool loaded = false;
     try {
@@ -69,25 +66,27 @@ bool PlayerSession::WriteWindowRect(bool requireNormal) {
     if (requireNormal && !window_->NormalOnScreen()) return false;
     const auto rect = window_->WindowRect();
     if (!rect) return false;
-    WriteInt(keys::INT_SZ_X, rect->X);
-    WriteInt(keys::INT_SZ_Y, rect->Y);
-    WriteInt(keys::INT_SZ_W, rect->W);
-    WriteInt(keys::INT_SZ_H, rect->H);
+    settings_.WriteInt(keys::INT_SZ_X, rect->X);
+    settings_.WriteInt(keys::INT_SZ_Y, rect->Y);
+    settings_.WriteInt(keys::INT_SZ_W, rect->W);
+    settings_.WriteInt(keys::INT_SZ_H, rect->H);
     return true;
 }
 
 void PlayerSession::SaveDefaultPlaylist() {
-    if (DefaultPlaylistFile.empty()) return;
-    CreateDirs(ParentDir(DefaultPlaylistFile));
+    const std::string& file = settings_.Paths.DefaultPlaylistFile;
+    if (file.empty()) return;
+    CreateDirs(ParentDir(file));
     try {
-        WritePlaylistFile(DefaultPlaylistFile, pfCRV, list_.Items());
+        WritePlaylistFile(file, pfCRV, list_.Items());
     } catch (const PlaylistError&) {
         // The earlier file stays as it was; there is nobody to tell while the window goes.
     }
 }
 
 void PlayerSession::DeleteDefaultPlaylist() {
-    if (!DefaultPlaylistFile.empty() && FileExists(DefaultPlaylistFile)) std::remove(DefaultPlaylistFile.c_str());
+    const std::string& file = settings_.Paths.DefaultPlaylistFile;
+    if (!file.empty() && FileExists(file)) std::remove(file.c_str());
 }
 
 bool PlayerSession::RecordRestart() {
@@ -95,7 +94,8 @@ bool PlayerSession::RecordRestart() {
     state_.RestartItem = pane_ ? pane_->SelectedIndex() : (current >= 0 && current < list_.Count() ? current : -1);
     state_.RestartPosition = playback_ ? playback_->Position() : 0;
     if (!startupCompleted_) return true;
-    if (WriteWindowRect(false) && state_.ToolsWidth >= 1) WriteInt(keys::TOOLS_SZ_W, state_.ToolsWidth);
+    if (WriteWindowRect(false) && state_.ToolsWidth >= 1)
+        settings_.WriteInt(keys::TOOLS_SZ_W, state_.ToolsWidth);
     if (list_.Count() >= 1 && MayWriteDefaultPlaylist()) SaveDefaultPlaylist();
     return true;
 }
@@ -111,15 +111,15 @@ void PlayerSession::Destroy() {
     }
     if (startupCompleted_) {
         WriteWindowRect(true);
-        if (state_.ToolsWidth > 0) WriteInt(keys::TOOLS_SZ_W, state_.ToolsWidth);
-        WriteInt(keys::TOOLS_DEF, state_.DefaultToolMode);
-        WriteBool(keys::VIEWMODE_REM, state_.RemoteWanted());
-        WriteBool(keys::VIEWMODE_TOL, state_.ToolsWanted());
-        WriteBool(keys::READONLY, state_.ReadOnlyList);
-        WriteBool(keys::SHOWONVIDEO, state_.ShowOnVideo);
-        WriteInt(keys::ARATIO, ProcessSettings.AspectMode);
-        WriteBool(keys::EXPANDIT, state_.ExpandTree);
-        WriteInt(keys::VOLUME, ProcessSettings.Volume);
+        if (state_.ToolsWidth > 0) settings_.WriteInt(keys::TOOLS_SZ_W, state_.ToolsWidth);
+        settings_.WriteInt(keys::TOOLS_DEF, state_.DefaultToolMode);
+        settings_.WriteBool(keys::VIEWMODE_REM, state_.RemoteWanted());
+        settings_.WriteBool(keys::VIEWMODE_TOL, state_.ToolsWanted());
+        settings_.WriteBool(keys::READONLY, state_.ReadOnlyList);
+        settings_.WriteBool(keys::SHOWONVIDEO, state_.ShowOnVideo);
+        settings_.WriteInt(keys::ARATIO, settings_.Values.AspectMode);
+        settings_.WriteBool(keys::EXPANDIT, state_.ExpandTree);
+        settings_.WriteInt(keys::VOLUME, settings_.Values.Volume);
     }
     if (host_) {
         host_->ClearPlayerWnd();

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "config/SettingsContext.h"
 #include "playlist/VXPlayList.h"
 #include "windows/main/ILayout.h"
 #include "windows/main/IPlayback.h"
@@ -25,7 +26,9 @@ namespace qv {
 
 class PlayerSession final : public ISessionCommands {
 public:
-    PlayerSession(TPlayerState& state, TVXList& list) : state_(state), list_(list) {}
+    // settings: the window's settings; their file takes what the window keeps.
+    PlayerSession(TPlayerState& state, TVXList& list, TSettingsContext& settings)
+        : state_(state), list_(list), settings_(settings) {}
 
     void SetPlayback(IPlayback* playback) { playback_ = playback; }
     void SetPlaylistPane(IPlaylistPane* pane) { pane_ = pane; }
@@ -63,6 +66,7 @@ private:
 
     TPlayerState& state_;
     TVXList& list_;
+    TSettingsContext& settings_;
     IPlayback* playback_ = nullptr;
     IPlaylistPane* pane_ = nullptr;
     ILayout* layout_ = nullptr;

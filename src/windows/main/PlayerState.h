@@ -1,7 +1,8 @@
 // The main window's fields beyond its widgets: what the command handlers, the playback control,
 // the menu rules and the panes read and write. One instance per window, owned by the window;
-// the collaborators hold a reference. The process-wide values (Volume, FadeFlags, AspectMode,
-// Beep, NoExit) live in ProcessSettings (config/Settings.h), shared with the other players.
+// the collaborators hold a reference. The values shared by the windows of one settings context
+// (Volume, FadeFlags, AspectMode, Beep, NoExit) live in its Values (config/SettingsContext.h):
+// the window's collaborators reach them through the context the window was built with.
 #pragma once
 
 #include <cstdint>

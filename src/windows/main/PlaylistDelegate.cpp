@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "config/Settings.h"
 #include "controls/UiBridge.h"
 #include "windows/main/PlaylistModel.h"
 
@@ -32,14 +31,14 @@ int TPlaylistDelegate::LineHeight(const QFontMetrics& metrics) {
 
 QSize TPlaylistDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const int column = std::clamp(index.column(), 0, 2);
-    const QFont font = StyleFont(ProcessSettings.ListStyles[static_cast<std::size_t>(column)], option.font);
+    const QFont font = StyleFont(settings_.Values.ListStyles[static_cast<std::size_t>(column)], option.font);
     return QSize(option.rect.width() > 0 ? option.rect.width() : 60, LineHeight(QFontMetrics(font)));
 }
 
 void TPlaylistDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
     const int column = std::clamp(index.column(), 0, 2);
-    const TTextPaintStyle& style = ProcessSettings.ListStyles[static_cast<std::size_t>(column)];
+    const TTextPaintStyle& style = settings_.Values.ListStyles[static_cast<std::size_t>(column)];
     const bool selected = option.state & QStyle::State_Selected;
     const bool focused = option.state & QStyle::State_HasFocus;
     const QColor listColor = option.palette.color(QPalette::Base);

@@ -8,11 +8,15 @@
 
 #include <QStyledItemDelegate>
 
+#include "config/SettingsContext.h"
+
 namespace qv {
 
 class TPlaylistDelegate final : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    // settings: the list's styles (Values.ListStyles).
+    explicit TPlaylistDelegate(const TSettingsContext& settings, QObject* parent = nullptr)
+        : QStyledItemDelegate(parent), settings_(settings) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -22,6 +26,9 @@ public:
     static QColor FocusColor() { return QColor(128, 128, 128); }
     // The line height: 14 pixels, or the list font's height and 2 when that is taller.
     static int LineHeight(const QFontMetrics& metrics);
+
+private:
+    const TSettingsContext& settings_;
 };
 
 } // namespace qv

@@ -6,13 +6,12 @@
 #include <algorithm>
 #include <set>
 
-#include "config/Language.h"
 #include "platform/FileSys.h"
 
 namespace qv {
 
-PlaylistModel::PlaylistModel(const TVXList& list, QObject* parent)
-    : QAbstractTableModel(parent), list_(list), rows_(list.Count()) {}
+PlaylistModel::PlaylistModel(const TVXList& list, const TSettingsContext& settings, QObject* parent)
+    : QAbstractTableModel(parent), list_(list), settings_(settings), rows_(list.Count()) {}
 
 int PlaylistModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : rows_;
@@ -51,7 +50,7 @@ QVariant PlaylistModel::data(const QModelIndex& index, int role) const {
 QVariant PlaylistModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount) return {};
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) return {};
-    return QString::fromStdString(LangText(2200 + section)).trimmed();
+    return QString::fromStdString(settings_.LangText(2200 + section)).trimmed();
 }
 
 Qt::ItemFlags PlaylistModel::flags(const QModelIndex& index) const {

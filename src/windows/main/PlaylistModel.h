@@ -13,6 +13,7 @@
 
 #include <QAbstractTableModel>
 
+#include "config/SettingsContext.h"
 #include "playlist/VXPlayList.h"
 
 namespace qv {
@@ -28,7 +29,8 @@ public:
     // The drag's own type: the dragged rows as decimal numbers separated by commas.
     static constexpr const char* kRowsMimeType = "application/x-quorvista-playlist-rows";
 
-    explicit PlaylistModel(const TVXList& list, QObject* parent = nullptr);
+    // settings: where the column captions come from.
+    PlaylistModel(const TVXList& list, const TSettingsContext& settings, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -53,6 +55,7 @@ public:
 
 private:
     const TVXList& list_;
+    const TSettingsContext& settings_;
     int rows_ = 0;
 };
 

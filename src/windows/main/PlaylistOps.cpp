@@ -2,8 +2,6 @@
 
 #include <exception>
 
-#include "config/Language.h"
-#include "config/Settings.h"
 #include "config/SettingsKeys.h"
 #include "core/MediaKinds.h"
 #include "platform/FileSys.h"
@@ -84,7 +82,7 @@ bool PlaylistOps::AddNames(const std::vector<std::string>& names) {
         std::unique_ptr<IListProgress> progress;
         try {
             if (names.size() > 10)
-                progress = host_.StartProgress(TListProgressKind::AddFiles, LangText(1000));
+                progress = host_.StartProgress(TListProgressKind::AddFiles, settings_.LangText(1000));
             const auto total = static_cast<std::uint32_t>(names.size());
             for (std::uint32_t i = 0; i < total; ++i) {
                 const std::string& name = names[i];
@@ -113,12 +111,12 @@ bool PlaylistOps::AddNames(const std::vector<std::string>& names) {
 
 bool PlaylistOps::AddFolder() {
     if (Busy()) return false;
-    bool recursive = ReadBool(keys::RECURSIVE);
+    bool recursive = settings_.ReadBool(keys::RECURSIVE);
     bool newList = state_.HasListOption(loClearOnGroup);
     const bool recursiveBefore = recursive;
-    std::string folder = ProcessSettings.LastDir;
+    std::string folder = settings_.Values.LastDir;
     if (!host_.ChooseFolder(folder, recursive, newList)) return true;
-    if (recursive != recursiveBefore) WriteBool(keys::RECURSIVE, recursive);
+    if (recursive != recursiveBefore) settings_.WriteBool(keys::RECURSIVE, recursive);
     if (Busy() || state_.Closing) return false; // the dialog let a command in
 
     BusyScope busy(*this);
@@ -126,8 +124,8 @@ bool PlaylistOps::AddFolder() {
     bool cancelled = false;
     {
         std::unique_ptr<IListProgress> progress =
-            host_.StartProgress(TListProgressKind::Search, LangText(1003));
-        SearchMediaFiles(found, folder, recursive, cancelled, LangText(1004),
+            host_.StartProgress(TListProgressKind::Search, settings_.LangText(1003));
+        SearchMediaFiles(found, folder, recursive, cancelled, settings_.LangText(1004),
                          progress ? static_cast<IProgressDialog&>(*progress) : NullProgressDialog());
     }
     if (cancelled || aborted_ || state_.Closing) return true;
@@ -162,8 +160,8 @@ bool PlaylistOps::Drop(const std::vector<std::string>& names) {
         if (DirExists(name)) {
             bool cancelled = false;
             std::unique_ptr<IListProgress> progress =
-                host_.StartProgress(TListProgressKind::Search, LangText(1003));
-            SearchMediaFiles(collected, name, true, cancelled, LangText(1004),
+                host_.StartProgress(TListProgressKind::Search, settings_.LangText(1003));
+            SearchMediaFiles(collected, name, true, cancelled, settings_.LangText(1004),
                              progress ? static_cast<IProgressDialog&>(*progress) : NullProgressDialog());
             // A cancelled search drops the whole drop: nothing is added.
             if (cancelled) return false;

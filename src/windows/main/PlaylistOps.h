@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "config/SettingsContext.h"
 #include "playlist/FindMediaFiles.h"
 #include "playlist/VXPlayList.h"
 #include "windows/main/IPlayback.h"
@@ -62,8 +63,8 @@ public:
 
 class PlaylistOps {
 public:
-    PlaylistOps(TPlayerState& state, TVXList& list, IPlaylistOpsHost& host)
-        : state_(state), list_(list), host_(host) {}
+    PlaylistOps(TPlayerState& state, TVXList& list, IPlaylistOpsHost& host, TSettingsContext& settings)
+        : state_(state), list_(list), host_(host), settings_(settings) {}
 
     void SetPlayback(IPlayback* playback) { playback_ = playback; }
 
@@ -104,6 +105,7 @@ private:
     TPlayerState& state_;
     TVXList& list_;
     IPlaylistOpsHost& host_;
+    TSettingsContext& settings_;
     IPlayback* playback_ = nullptr;
     int busy_ = 0;
     bool aborted_ = false;

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 
-#include "config/Language.h"
 #include "controls/APIDialogs.h"
 #include "platform/FileSys.h"
 #include "windows/main/MainDialogs.h"
@@ -27,8 +26,8 @@ namespace {
 constexpr int kTitleMinWidth = 150;
 constexpr int kTimeWidth = 60;
 
-std::string Text(int id) {
-    return QString::fromStdString(LangText(id)).trimmed().toStdString();
+std::string Text(const TSettingsContext& settings, int id) {
+    return QString::fromStdString(settings.LangText(id)).trimmed().toStdString();
 }
 
 // A progress window of the desktop dialogs as the playlist operations drive it; it closes when
@@ -64,13 +63,13 @@ std::vector<std::string> LocalFiles(const QMimeData& data) {
 } // namespace
 
 TPlaylistPane::TPlaylistPane(QWidget& window, const TFormWidgets& widgets, TPlayerState& state, TVXList& list,
-                             IPlayback& playback, TMainDialogs& dialogs)
+                             IPlayback& playback, TMainDialogs& dialogs, TSettingsContext& settings)
     : window_(window), w_(widgets), state_(state), list_(list), playback_(playback), dialogs_(dialogs),
-      ops_(state, list, *this) {
+      settings_(settings), ops_(state, list, *this, settings) {
     ops_.SetPlayback(&playback_);
-    model_ = new PlaylistModel(list_, this);
+    model_ = new PlaylistModel(list_, settings_, this);
     model_->setObjectName(QStringLiteral("PlaylistModel"));
-    delegate_ = new TPlaylistDelegate(this);
+    delegate_ = new TPlaylistDelegate(settings_, this);
 
     QTreeView* v = w_.aPlayListBox;
     v->setModel(model_);
@@ -340,7 +339,8 @@ std::unique_ptr<IListProgress> TPlaylistPane::StartProgress(TListProgressKind ki
 }
 
 bool TPlaylistPane::ChooseFolder(std::string& folder, bool& recursive, bool& newList) {
-    return dialogs_.ChooseFolder(Text(1001), Text(8303), Text(1002), folder, recursive, newList);
+    return dialogs_.ChooseFolder(Text(settings_, 1001), Text(settings_, 8303), Text(settings_, 1002), folder,
+                                 recursive, newList);
 }
 
 void TPlaylistPane::BusyChanged(bool busy) {

@@ -36,7 +36,7 @@ class TPlaylistDelegate;
 class TPlaylistPane final : public QObject, public IPlaylistPane, public IPlaylistOpsHost {
 public:
     TPlaylistPane(QWidget& window, const TFormWidgets& widgets, TPlayerState& state, TVXList& list,
-                  IPlayback& playback, TMainDialogs& dialogs);
+                  IPlayback& playback, TMainDialogs& dialogs, TSettingsContext& settings);
     ~TPlaylistPane() override;
 
     // IPlaylistPane
@@ -89,6 +89,7 @@ private:
     TVXList& list_;
     IPlayback& playback_;
     TMainDialogs& dialogs_;
+    TSettingsContext& settings_;
     PlaylistOps ops_;
     PlaylistModel* model_ = nullptr;
     TPlaylistDelegate* delegate_ = nullptr;

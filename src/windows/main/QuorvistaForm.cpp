@@ -27,11 +27,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "config/CommandKeys.h"
-#include "config/Language.h"
-#include "config/PluginSettPath.h"
-#include "config/Settings.h"
-#include "config/SettingsKeys.h"
 #include "controls/UiBridge.h"
 #include "controls/VxPanel.h"
 #include "controls/VxTrackBar.h"
@@ -63,20 +58,21 @@
 namespace qv {
 namespace {
 
-QString Text(int id) {
-    return QString::fromStdString(LangText(id)).trimmed();
+QString Text(const TSettingsContext& settings, int id) {
+    return QString::fromStdString(settings.LangText(id)).trimmed();
 }
 
 // Hint and name for the screen reader alike.
-void Hint(QWidget* w, int id) {
-    const QString text = Text(id);
+void Hint(const TSettingsContext& settings, QWidget* w, int id) {
+    const QString text = Text(settings, id);
     w->setToolTip(text);
     w->setAccessibleName(text);
 }
 
 } // namespace
 
-ZIDezeZeva::ZIDezeZeva(IPlayerHost* host, QWidget* parent) : QMainWindow(parent), host_(host) {
+ZIDezeZeva::ZIDezeZeva(IPlayerHost* host, TSettingsContext& settings, QWidget* parent)
+    : QMainWindow(parent), host_(host), settings_(settings) {
     setObjectName(QStringLiteral("ZIDezeZeva"));
     // Inside the file manager the host's application must not end with this window.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -84,20 +80,20 @@ ZIDezeZeva::ZIDezeZeva(IPlayerHost* host, QWidget* parent) : QMainWindow(parent)
     const char* trace = std::getenv("QV_TRACE");
     trace_ = trace && *trace && *trace != '0';
 
-    menus_ = std::make_unique<TMainMenus>(*this);
+    menus_ = std::make_unique<TMainMenus>(*this, settings_);
     w_ = BuildFormWidgets(*this);
-    remote_ = new TRemotePanel(w_.a_pnl_Remote);
-    layout_ = std::make_unique<TFormLayout>(*this, w_, *remote_, state_);
+    remote_ = new TRemotePanel(w_.a_pnl_Remote, settings_);
+    layout_ = std::make_unique<TFormLayout>(*this, w_, *remote_, state_, settings_);
     layout_->SetHost(host_);
     layout_->OnCaption = [this] { UpdateCaption(); };
-    dialogs_ = std::make_unique<TMainDialogs>(*this);
+    dialogs_ = std::make_unique<TMainDialogs>(*this, settings_);
     dialogs_->AfterModal = [this] {
         if (!closed_) ForceFocus();
     };
-    playback_ = new PlaybackControl(state_, list_, this);
+    playback_ = new PlaybackControl(state_, list_, settings_, this);
     playback_->SetLayout(layout_.get());
     playback_->SetDialogs(dialogs_.get());
-    files_ = std::make_unique<FileCommands>(state_, list_, *playback_);
+    files_ = std::make_unique<FileCommands>(state_, list_, *playback_, settings_);
     files_->SetDialogs(dialogs_.get());
     files_->SetWindow(this);
     session_.SetPlayback(playback_);
@@ -114,10 +110,10 @@ ZIDezeZeva::ZIDezeZeva(IPlayerHost* host, QWidget* parent) : QMainWindow(parent)
     concerns.Files = files_.get();
     dispatcher_ = std::make_unique<CommandDispatcher>(state_, concerns);
     playerDialogs_ = std::make_unique<TPlayerDialogs>(
-        this, [this](int code, int param) { return ExecCommand(code, param); },
+        this, settings_, [this](int code, int param) { return ExecCommand(code, param); },
         [this] {
             const std::string note = hotKeys_ && !hotKeys_->Available() ? hotKeys_->Reason() : std::string();
-            return SettsEnvironmentOf(state_, host_, engine_.get(), note);
+            return SettsEnvironmentOf(settings_, state_, host_, engine_.get(), note);
         });
     dialogs_->SettingsDialog = [this](TMainDialogs&, QWidget&) { return playerDialogs_->RunSettings(); };
     dialogs_->StreamsDialog = [this](TMainDialogs&, QWidget&, std::vector<TStreamState>& streams, int count,
@@ -130,7 +126,7 @@ ZIDezeZeva::ZIDezeZeva(IPlayerHost* host, QWidget* parent) : QMainWindow(parent)
     hotKeys_->OnHotKeyRelease = [this](int id) {
         const int index = HotKeyEntryIndex(id);
         if (index < 0) return;
-        const int code = CommandKeys[static_cast<std::size_t>(index)].Code;
+        const int code = settings_.Keys[static_cast<std::size_t>(index)].Code;
         if (code == cmSeekForward || code == cmSeekBack) playback_->SeekKeyReleased();
     };
 
@@ -139,7 +135,8 @@ ZIDezeZeva::ZIDezeZeva(IPlayerHost* host, QWidget* parent) : QMainWindow(parent)
 
     ConnectPlayback();
     // After the window's own handlers: the layout is in place when the displays follow.
-    display_ = new TFormDisplay(*this, w_, *remote_, *layout_, *playback_, state_, *menus_->popupMenu);
+    display_ =
+        new TFormDisplay(*this, w_, *remote_, *layout_, *playback_, state_, settings_, *menus_->popupMenu);
     display_->UpdateCaption = [this] { UpdateCaption(); };
     ConnectWidgets();
     panes_ = std::make_unique<TMainPanes>(*this);
@@ -162,13 +159,13 @@ ZIDezeZeva::ZIDezeZeva(IPlayerHost* host, QWidget* parent) : QMainWindow(parent)
     hooks.FocusLost = [this] { playback_->FocusLost(); };
     hooks.OverPlaylist = [this](const QPoint& p) { return OverPlaylist(p); };
     hooks.MousePress = [this](Qt::MouseButton b, Qt::KeyboardModifiers m) { MousePress(b, m); };
-    input_ = std::make_unique<TFormInput>(*this, hooks);
+    input_ = std::make_unique<TFormInput>(*this, settings_.Keys, hooks);
     input_->WatchPresses({w_.a_pnl_Main, w_.VideoSurface, w_.pnl_Tool});
 
     FormCreate();
     // Desktop media keys and tools such as playerctl reach the player here; without a session
     // bus the service stays inactive and says nothing.
-    auto* bridge = new MprisWindowBridge(*dispatcher_, *playback_, state_, list_);
+    auto* bridge = new MprisWindowBridge(*dispatcher_, *playback_, state_, list_, settings_);
     mpris_ = std::make_unique<MprisService>(bridge);
     layout_->OnFullScreenChanged = [bridge] { emit bridge->changed(); };
 }
@@ -191,7 +188,8 @@ void ZIDezeZeva::FormCreate() {
     ApplyLanguage();
     ApplySettingsWidgets(kCreateGroupsSecond);
     layout_->SetToolMode(tmPlaylist);
-    ApplyInterfaceMode(ProcessSettings.IntMode, *remote_, *w_.bt_ControlState2, *w_.a_pnl_Tools, PluginDir);
+    ApplyInterfaceMode(settings_.Values.IntMode, *remote_, *w_.bt_ControlState2, *w_.a_pnl_Tools,
+                       settings_.Paths.PluginDir);
     layout_->UpdateLayout();
 }
 
@@ -295,7 +293,7 @@ void ZIDezeZeva::ConnectWidgets() {
     };
     remote_->OnVolume = [this](int volume) { playback_->SetVolumeFromSlider(volume); };
     remote_->OnDisplayDoubleClick = [this] {
-        ProcessSettings.TimeMode = !ProcessSettings.TimeMode;
+        settings_.Values.TimeMode = !settings_.Values.TimeMode;
         ShowStatusTime(false, 0);
     };
     connect(w_.bt_ControlState2, &QPushButton::clicked, this,
@@ -368,7 +366,7 @@ void ZIDezeZeva::ToggleOption(QAction* item) {
     const QString name = item->objectName();
     const auto toggle = [this](std::uint8_t bit, const SettingKey& key) {
         state_.ListOptions ^= bit;
-        WriteBool(key, state_.HasListOption(bit));
+        settings_.WriteBool(key, state_.HasListOption(bit));
     };
     if (name == QLatin1String("mNewAddToList")) {
         toggle(loNewAdd, keys::NEWADD);
@@ -381,11 +379,11 @@ void ZIDezeZeva::ToggleOption(QAction* item) {
         if (state_.ReadOnlyList && panes_) panes_->Playlist().ClearSortMarks();
     } else if (name == QLatin1String("mDisplayLongFN")) {
         state_.LongCaption = !state_.LongCaption;
-        WriteBool(keys::LONGCAP, state_.LongCaption);
+        settings_.WriteBool(keys::LONGCAP, state_.LongCaption);
         UpdateCaption();
     } else if (name == QLatin1String("mCloseQV")) {
         state_.CloseOnViewChange = !state_.CloseOnViewChange;
-        WriteBool(keys::VIEWCHANGE, state_.CloseOnViewChange);
+        settings_.WriteBool(keys::VIEWCHANGE, state_.CloseOnViewChange);
     }
 }
 
@@ -404,9 +402,9 @@ void ZIDezeZeva::UpdateMenu(QMenu* header) {
     f.CanTag = panes_ && panes_->CanTag();
     f.SlotOpened = playback_->IsOpened();
     f.SlotVideo = f.SlotOpened && engine_ && engine_->SlotKind(state_.Slot) == mkVideo;
-    f.AspectMode = ProcessSettings.AspectMode;
+    f.AspectMode = settings_.Values.AspectMode;
     f.Languages = menus_->Languages();
-    f.CurrentLanguage = LanguageName;
+    f.CurrentLanguage = settings_.LanguageName;
     const QString name = header->objectName();
     if (name == QLatin1String("mFile")) {
         menus_->Apply(FileMenuStates(state_, f));
@@ -455,18 +453,18 @@ void ZIDezeZeva::MousePress(Qt::MouseButton button, Qt::KeyboardModifiers modifi
 void ZIDezeZeva::HotKey(int id) {
     const int index = HotKeyEntryIndex(id);
     if (index < 0 || closed_) return;
-    if (ProcessSettings.Beep) PlaySoundCue(TSoundCue::W1);
-    ExecCommand(CommandKeys[static_cast<std::size_t>(index)].Code, 0);
+    if (settings_.Values.Beep) PlaySoundCue(TSoundCue::W1);
+    ExecCommand(settings_.Keys[static_cast<std::size_t>(index)].Code, 0);
 }
 
 void ZIDezeZeva::RegisterHotKeys() {
-    if (hotKeys_ && !closed_) RegisterSystemHotKeys(*hotKeys_);
+    if (hotKeys_ && !closed_) RegisterSystemHotKeys(*hotKeys_, settings_.Keys);
 }
 
 // ---- settings, language -----------------------------------------------------------------------
 
 void ZIDezeZeva::ApplySettings(std::uint16_t groups) {
-    ReadSettingsGroups(groups, state_, host_ && host_->LauncherPresent());
+    ReadSettingsGroups(settings_, groups, state_, host_ && host_->LauncherPresent());
     ApplySettingsWidgets(groups);
 }
 
@@ -494,39 +492,39 @@ void ZIDezeZeva::ApplySettingsWidgets(std::uint16_t groups) {
 }
 
 void ZIDezeZeva::ApplyLanguage() {
-    menus_->FillLanguages(FileExists(LanguageFile) ? LanguageSections() : std::vector<std::string>{});
-    menus_->ApplyLanguage([](int id) { return LangText(id); });
+    menus_->FillLanguages(settings_.LanguageSections());
+    menus_->ApplyLanguage();
     TMenuFacts f;
     f.Languages = menus_->Languages();
-    f.CurrentLanguage = LanguageName;
+    f.CurrentLanguage = settings_.LanguageName;
     menus_->Apply(LanguageMenuStates(f));
-    remote_->SetHints([](int tag) { return Text(tag); });
-    Hint(w_.bt_ControlState2, cmViewMode);
-    Hint(w_.tbt_List, 1103);
-    Hint(w_.tbt_Infos, 1104);
-    Hint(w_.tbt_DsInfos, cmShowSysInfo);
-    Hint(w_.tbt_EditTag, cmTagEditor);
-    Hint(w_.tbt_ListSave, cmSaveList);
-    Hint(w_.tbt_ListSaveAs, cmSaveListAs);
-    Hint(w_.tbt_ListAddDir, cmOpenFolder);
-    Hint(w_.tbt_ListChck, cmRemoveMissing);
-    w_.chkExpand->setText(Text(1105));
-    w_.gropAviTag->setTitle(Text(cmTagEditor));
-    w_.btAviTagSave->setText(Text(1015));
-    w_.pnl_List->SetCaption(Text(1013));
-    w_.pnl_List->setAccessibleName(Text(1013));
-    w_.aPlayListBox->setAccessibleName(Text(mcList));
-    w_.treeInfo->setAccessibleName(Text(1104));
-    remote_->DisplayPanel->setAccessibleName(Text(mcListHeader + 2));
-    w_.TimePanel->setAccessibleName(Text(mcListHeader + 2));
-    w_.VolumePanel->setAccessibleName(Text(2000));
+    remote_->SetHints([this](int tag) { return Text(settings_, tag); });
+    Hint(settings_, w_.bt_ControlState2, cmViewMode);
+    Hint(settings_, w_.tbt_List, 1103);
+    Hint(settings_, w_.tbt_Infos, 1104);
+    Hint(settings_, w_.tbt_DsInfos, cmShowSysInfo);
+    Hint(settings_, w_.tbt_EditTag, cmTagEditor);
+    Hint(settings_, w_.tbt_ListSave, cmSaveList);
+    Hint(settings_, w_.tbt_ListSaveAs, cmSaveListAs);
+    Hint(settings_, w_.tbt_ListAddDir, cmOpenFolder);
+    Hint(settings_, w_.tbt_ListChck, cmRemoveMissing);
+    w_.chkExpand->setText(Text(settings_, 1105));
+    w_.gropAviTag->setTitle(Text(settings_, cmTagEditor));
+    w_.btAviTagSave->setText(Text(settings_, 1015));
+    w_.pnl_List->SetCaption(Text(settings_, 1013));
+    w_.pnl_List->setAccessibleName(Text(settings_, 1013));
+    w_.aPlayListBox->setAccessibleName(Text(settings_, mcList));
+    w_.treeInfo->setAccessibleName(Text(settings_, 1104));
+    remote_->DisplayPanel->setAccessibleName(Text(settings_, mcListHeader + 2));
+    w_.TimePanel->setAccessibleName(Text(settings_, mcListHeader + 2));
+    w_.VolumePanel->setAccessibleName(Text(settings_, 2000));
     if (panes_) panes_->ApplyLanguage();
     UpdateCaption();
 }
 
 void ZIDezeZeva::SetLanguage(const std::string& name) {
-    LanguageName = name;
-    WriteStr(keys::LANGUAGE, name);
+    settings_.LanguageName = name;
+    settings_.WriteStr(keys::LANGUAGE, name);
     ApplyLanguage();
 }
 
@@ -545,14 +543,14 @@ void ZIDezeZeva::ShowMessage(const QString& text, bool clearLater) {
 }
 
 void ZIDezeZeva::StreamsChanged() {
-    menus_->FillStreams(state_.StreamCount, [](int id) { return LangText(id); });
+    menus_->FillStreams(state_.StreamCount);
     menus_->FillFilters(state_.Filters);
 }
 
 void ZIDezeZeva::ToolModeShown(int mode) {
     // Where no page covers the panel, its caption says so.
     const bool covered = mode == tmPlaylist || mode == tmFileInfo || mode == tmSystemInfo;
-    w_.pnl_List->SetCaption(covered ? QString() : Text(1013));
+    w_.pnl_List->SetCaption(covered ? QString() : Text(settings_, 1013));
     if (panes_) panes_->ToolModeShown(mode);
 }
 
@@ -617,7 +615,7 @@ void ZIDezeZeva::Close() {
     if (panes_) panes_->Abort();
     mpris_.reset(); // off the bus before anything it reads goes
     display_->Close(); // no tray icon is left
-    if (hotKeys_) UnregisterSystemHotKeys(*hotKeys_);
+    if (hotKeys_) UnregisterSystemHotKeys(*hotKeys_, settings_.Keys);
     playback_->Shutdown();
     // The engine stops now: the next player must not hear this one, and the sink must not draw
     // into a window that goes.

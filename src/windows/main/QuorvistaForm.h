@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 
+#include "config/SettingsContext.h"
 #include "desktop/GlobalHotKeys.h"
 #include "playlist/VXPlayList.h"
 #include "windows/main/CommandDispatcher.h"
@@ -60,8 +61,11 @@ class TRemotePanel;
 
 class ZIDezeZeva final : public QMainWindow, public IPlayerWindow {
 public:
-    // host: what the window needs of the host that started it (may be null).
-    explicit ZIDezeZeva(IPlayerHost* host, QWidget* parent = nullptr);
+    // host: what the window needs of the host that started it (may be null). settings: where the
+    // window takes every setting and text from and writes what it keeps (it outlives the window);
+    // the hosts hand in the process's.
+    explicit ZIDezeZeva(IPlayerHost* host, TSettingsContext& settings = ProcessSettingsContext(),
+                        QWidget* parent = nullptr);
     ~ZIDezeZeva() override;
 
     // ---- start-up ----
@@ -100,6 +104,7 @@ public:
     TMainPanes& Panes() { return *panes_; }
     const TFormWidgets& Widgets() const { return w_; }
     IPlayerHost* Host() const { return host_; }
+    TSettingsContext& Settings() const { return settings_; }
     // The engine the window plays with (null before CreateEngine).
     IEngine* Engine() const { return engine_.get(); }
 
@@ -141,6 +146,7 @@ private:
     void Trace(const std::string& line) const;
 
     IPlayerHost* host_;
+    TSettingsContext& settings_;
     TPlayerState state_;
     TVXList list_;
     TFormWidgets w_;
@@ -152,7 +158,7 @@ private:
     PlaybackControl* playback_ = nullptr;
     std::unique_ptr<IEngine> engine_;
     MediaEngineAdapter* engineAdapter_ = nullptr; // engine_ when it is the real engine
-    PlayerSession session_{state_, list_};
+    PlayerSession session_{state_, list_, settings_};
     std::unique_ptr<FileCommands> files_;
     std::unique_ptr<CommandDispatcher> dispatcher_;
     std::unique_ptr<TFormInput> input_;

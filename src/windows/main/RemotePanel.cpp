@@ -5,7 +5,6 @@
 #include <QStyle>
 #include <qdrawutil.h>
 
-#include "config/Settings.h"
 #include "controls/UiBridge.h"
 #include "controls/VxPanel.h"
 #include "controls/VxTrackBar.h"
@@ -74,7 +73,8 @@ void Blend(TVxPanel& p) {
 
 } // namespace
 
-TRemotePanel::TRemotePanel(TVxPanel* panel) : QObject(panel), panel_(panel) {
+TRemotePanel::TRemotePanel(TVxPanel* panel, const TSettingsContext& settings)
+    : QObject(panel), panel_(panel), settings_(settings) {
     for (QStyle::StandardPixmap p : kImages)
         images_.Add(panel->style()->standardIcon(p).pixmap(16, 16));
     // The time scale's labels stand between the button row and the position bar: the panel's
@@ -317,7 +317,7 @@ void TRemotePanel::PaintBackground(QPainter& canvas, bool& proced) {
 }
 
 void TRemotePanel::PaintTimeScale(QPainter& canvas) {
-    if (!opened_ || !ProcessSettings.TimeScale || !panel_->isVisible()) return;
+    if (!opened_ || !settings_.Values.TimeScale || !panel_->isVisible()) return;
     const QFontMetrics fm(panel_->font());
     const int w = panel_->width(), h = panel_->height();
     const TTimeScale scale =
@@ -428,7 +428,7 @@ void TRemotePanel::PaintDisplay(QPainter& canvas, bool& proced) {
         const QString caption = text.fontMetrics().elidedText(p.Caption(), Qt::ElideRight, p.width());
         text.drawText(p.TextImage.rect(), Qt::AlignCenter | Qt::TextSingleLine, caption);
     }
-    if (ProcessSettings.NbDisplay) {
+    if (settings_.Values.NbDisplay) {
         canvas.drawImage(p.rect(), p.TextImage);
         return;
     }

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "config/SettingsContext.h"
 #include "controls/vxButton.h"
 #include "windows/main/PlayerState.h"
 #include "windows/main/RemoteGeometry.h"
@@ -42,7 +43,8 @@ class TVxTrackBar;
 
 class TRemotePanel final : public QObject {
 public:
-    explicit TRemotePanel(TVxPanel* panel);
+    // settings: the window's (the time scale and the display's blending).
+    TRemotePanel(TVxPanel* panel, const TSettingsContext& settings);
 
     TVxPanel* Panel() const { return panel_; }
     // The glyphs of the buttons (the remote-panel glyph is RemoteImage()).
@@ -124,6 +126,7 @@ private:
     void PaintDisplay(QPainter& canvas, bool& proced);
 
     TVxPanel* panel_;
+    const TSettingsContext& settings_;
     TImageList images_;
     std::function<QString(int tag)> textOf_;
     bool updating_ = false;

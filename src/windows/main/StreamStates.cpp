@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "config/APIIni.h"
-#include "config/PluginSettPath.h"
 #include "platform/FileSys.h"
 
 namespace qv {
@@ -19,12 +18,12 @@ std::string StreamKeyFor(std::string_view fileName, std::int64_t durationMs) {
     return key + "_" + std::to_string(durationMs);
 }
 
-std::string StreamSettingsFile() {
-    return JoinPath(SettingsDir, kStreamSettingsName);
+std::string StreamSettingsFile(const TSettingsContext& settings) {
+    return JoinPath(settings.Paths.SettingsDir, kStreamSettingsName);
 }
 
-TStreamState ReadStreamState(const std::string& key, int n) {
-    const std::string file = StreamSettingsFile();
+TStreamState ReadStreamState(const TSettingsContext& settings, const std::string& key, int n) {
+    const std::string file = StreamSettingsFile(settings);
     const std::string suffix = std::to_string(n);
     TStreamState s;
     s.Volume = std::clamp(IniInt(key, "VOLUME_" + suffix, file, true, 100), 0, 100);
@@ -32,18 +31,20 @@ TStreamState ReadStreamState(const std::string& key, int n) {
     return s;
 }
 
-void WriteStreamState(const std::string& key, int n, const TStreamState& state) {
-    const std::string file = StreamSettingsFile();
+void WriteStreamState(const TSettingsContext& settings, const std::string& key, int n,
+                      const TStreamState& state) {
+    const std::string file = StreamSettingsFile(settings);
     const std::string suffix = std::to_string(n);
     IniInt(key, "VOLUME_" + suffix, file, false, state.Volume);
     IniBool(key, "MUTE_" + suffix, file, false, state.Muted);
 }
 
-std::vector<TStreamState> LoadStreamStates(const std::string& key, int count, bool restore) {
+std::vector<TStreamState> LoadStreamStates(const TSettingsContext& settings, const std::string& key,
+                                           int count, bool restore) {
     std::vector<TStreamState> states(static_cast<std::size_t>(std::max(count, 1)));
     if (restore)
         for (int n = 1; n <= count; ++n)
-            states[static_cast<std::size_t>(n - 1)] = ReadStreamState(key, n);
+            states[static_cast<std::size_t>(n - 1)] = ReadStreamState(settings, key, n);
     return states;
 }
 

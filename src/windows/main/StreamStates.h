@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/SettingsContext.h"
 #include "windows/main/PlayerState.h"
 
 namespace qv {
@@ -21,16 +22,18 @@ inline constexpr std::string_view kStreamSettingsName = "tune_audio.ini";
 // name or create another section.
 std::string StreamKeyFor(std::string_view fileName, std::int64_t durationMs);
 
-// SettingsDir + "tune_audio.ini".
-std::string StreamSettingsFile();
+// "tune_audio.ini" in the settings folder of settings.
+std::string StreamSettingsFile(const TSettingsContext& settings);
 
 // Stream n's stored state (defaults 100 and not muted); the volume is held within 0..100, the
 // range the streams dialog offers.
-TStreamState ReadStreamState(const std::string& key, int n);
-void WriteStreamState(const std::string& key, int n, const TStreamState& state);
+TStreamState ReadStreamState(const TSettingsContext& settings, const std::string& key, int n);
+void WriteStreamState(const TSettingsContext& settings, const std::string& key, int n,
+                      const TStreamState& state);
 
 // The states of streams 1..count: stored ones when restore is set, else defaults. Never fewer
 // than one entry (see TPlayerState::Streams).
-std::vector<TStreamState> LoadStreamStates(const std::string& key, int count, bool restore);
+std::vector<TStreamState> LoadStreamStates(const TSettingsContext& settings, const std::string& key,
+                                           int count, bool restore);
 
 } // namespace qv

@@ -167,7 +167,7 @@ void TAShowQuiqForm::BuildComponents() {
 void TAShowQuiqForm::ApplyDisplayStyle() {
     TFontDesc font;
     TTextPaintStyle style;
-    ReadTextStyle(kDisplayStyleSection, font, style);
+    settings_.ReadTextStyle(kDisplayStyleSection, font, style);
     DisplayPanel->setFont(ToQFont(font));
     DisplayPanel->SetFontColor(FontColor(font));
     displayBackground_ = ToQColor(style.BkColor, palette());
@@ -217,7 +217,7 @@ void TAShowQuiqForm::StartEngineOnce() {
         StartQuickEngine(
             fileName_, surface, surface,
             [this](std::unique_ptr<TMediaEngineFast> engine) { QuickEngineReady(std::move(engine)); },
-            settings_.Values.FadeFlags, settings_.Values.AspectMode);
+            settings_.Values.FadeFlags, settings_.Values.AspectMode, settings_.Paths.SettingsFile);
     });
 }
 
@@ -425,7 +425,7 @@ bool TAShowQuiqForm::QuickKeyCommand(const QKeyEvent& event) {
     const TVirtualKey vk = VirtualKeyOf(event);
     if (vk.Key == 0) return false;
     const QPointer<TAShowQuiqForm> self(this);
-    return MatchQuickKeyCommand(vk.Key, vk.Shift, [self](int code, int param) {
+    return MatchQuickKeyCommand(settings_.Keys, vk.Key, vk.Shift, [self](int code, int param) {
         return self && self->QuickCommand(code, param);
     });
 }

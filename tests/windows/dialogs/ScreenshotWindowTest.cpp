@@ -13,6 +13,7 @@
 #include "TestSupport.h"
 #include "WidgetTestApp.h"
 #include "config/Settings.h"
+#include "config/SettingsContext.h"
 #include "controls/APIDialogs.h"
 #include "controls/UiBridge.h"
 #include "desktop/SoundCue.h"
@@ -126,7 +127,7 @@ TEST(ScreenshotName, DropsFolderExtensionAndHours) {
 }
 
 TEST_F(ScreenshotWindow, OpensAtTheFramesSizeBelowItsToolBar) {
-    auto view = ShowBitmapPreview(nullptr, test::VideoFile(), 500);
+    auto view = ShowBitmapPreview(nullptr, ProcessSettingsContext(), test::VideoFile(), 500);
     ASSERT_TRUE(view);
     EXPECT_EQ(view->windowTitle(), "Quorvista bitmap preview");
     EXPECT_EQ(view->size(), QSize(160, 120 + view->ToolBar()->sizeHint().height()));
@@ -134,12 +135,13 @@ TEST_F(ScreenshotWindow, OpensAtTheFramesSizeBelowItsToolBar) {
         EXPECT_NE(view->findChild<QAction*>(name), nullptr) << name;
     EXPECT_EQ(view->findChild<QAction*>("btNext")->toolTip(), "Next frame");
     EXPECT_EQ(view->SaveName(), "video_00_00");
-    EXPECT_FALSE(ShowBitmapPreview(nullptr, test::VideoFile(), 30000)) << "past the end: no window";
-    EXPECT_FALSE(ShowBitmapPreview(nullptr, test::GarbageFile(), 0));
+    EXPECT_FALSE(ShowBitmapPreview(nullptr, ProcessSettingsContext(), test::VideoFile(), 30000))
+        << "past the end: no window";
+    EXPECT_FALSE(ShowBitmapPreview(nullptr, ProcessSettingsContext(), test::GarbageFile(), 0));
 }
 
 TEST_F(ScreenshotWindow, StepsOneFrameAtATimeAndNeverBeforeTheStart) {
-    auto view = ShowBitmapPreview(nullptr, LumaRampFile(), 1000);
+    auto view = ShowBitmapPreview(nullptr, ProcessSettingsContext(), LumaRampFile(), 1000);
     ASSERT_TRUE(view);
     ASSERT_GT(GreyOfFrame(1) - GreyOfFrame(0), 2) << "the fixture's frames cannot be told apart";
     EXPECT_EQ(Grey(view->Bitmap()), GreyOfFrame(25));
@@ -151,7 +153,7 @@ TEST_F(ScreenshotWindow, StepsOneFrameAtATimeAndNeverBeforeTheStart) {
     view->findChild<QAction*>("btPrev")->trigger();
     EXPECT_EQ(Grey(view->Bitmap()), GreyOfFrame(27));
 
-    auto start = ShowBitmapPreview(nullptr, LumaRampFile(), 0);
+    auto start = ShowBitmapPreview(nullptr, ProcessSettingsContext(), LumaRampFile(), 0);
     ASSERT_TRUE(start);
     start->ShotFrame(true);
     EXPECT_EQ(start->ShotTime(), 0.0);
@@ -161,7 +163,7 @@ TEST_F(ScreenshotWindow, StepsOneFrameAtATimeAndNeverBeforeTheStart) {
 }
 
 TEST_F(ScreenshotWindow, AFailedStepKeepsThePictureAndGoesOnFromTheNewTime) {
-    auto view = ShowBitmapPreview(nullptr, LumaRampFile(), 1960);
+    auto view = ShowBitmapPreview(nullptr, ProcessSettingsContext(), LumaRampFile(), 1960);
     ASSERT_TRUE(view);
     const int last = Grey(view->Bitmap());
     EXPECT_EQ(last, GreyOfFrame(49));
@@ -173,7 +175,7 @@ TEST_F(ScreenshotWindow, AFailedStepKeepsThePictureAndGoesOnFromTheNewTime) {
 }
 
 TEST_F(ScreenshotWindow, SavesABitmapThatDecodesToTheGrabbedPixels) {
-    auto view = ShowBitmapPreview(nullptr, test::VideoFile(), 500);
+    auto view = ShowBitmapPreview(nullptr, ProcessSettingsContext(), test::VideoFile(), 500);
     ASSERT_TRUE(view);
     fake.saveAs = {dir.file("frame.bmp"), dir.file("A.BMP"), dir.file("shot.png")};
     for (int i = 0; i < 3; ++i)
@@ -192,7 +194,7 @@ TEST_F(ScreenshotWindow, SavesABitmapThatDecodesToTheGrabbedPixels) {
 }
 
 TEST_F(ScreenshotWindow, AFailedSaveIsShownAndLeavesNoFile) {
-    auto view = ShowBitmapPreview(nullptr, test::VideoFile(), 500);
+    auto view = ShowBitmapPreview(nullptr, ProcessSettingsContext(), test::VideoFile(), 500);
     ASSERT_TRUE(view);
     const std::string notAFolder = dir.write("plain");
     fake.saveAs = {notAFolder + "/frame.bmp"};
@@ -210,7 +212,7 @@ TEST_F(ScreenshotWindow, AFailedSaveIsShownAndLeavesNoFile) {
 }
 
 TEST_F(ScreenshotWindow, CopiesTheFrameToTheClipboard) {
-    auto view = ShowBitmapPreview(nullptr, test::VideoFile(), 500);
+    auto view = ShowBitmapPreview(nullptr, ProcessSettingsContext(), test::VideoFile(), 500);
     ASSERT_TRUE(view);
     view->findChild<QAction*>("btClip")->trigger();
     const QImage copied = QGuiApplication::clipboard()->image();
@@ -221,7 +223,7 @@ TEST_F(ScreenshotWindow, CopiesTheFrameToTheClipboard) {
 TEST_F(ScreenshotWindow, SoundsOnEachGrabOnlyWhenTheUserWantsSounds) {
     SetSoundCueSinkOverride("fakesink sync=true");
     const int before = SoundCueRequests();
-    auto view = ShowBitmapPreview(nullptr, test::VideoFile(), 500);
+    auto view = ShowBitmapPreview(nullptr, ProcessSettingsContext(), test::VideoFile(), 500);
     ASSERT_TRUE(view);
     view->ShotFrame(false);
     EXPECT_EQ(SoundCueRequests(), before);

@@ -21,6 +21,7 @@
 #include "WidgetTestApp.h"
 #include "config/ConfigFixture.h"
 #include "config/Settings.h"
+#include "config/SettingsContext.h"
 #include "config/SettingsKeys.h"
 #include "controls/APIDialogs.h"
 #include "controls/VxPanel.h"
@@ -104,7 +105,7 @@ protected:
         return env;
     }
     std::unique_ptr<TMediaSetts> Open() {
-        auto dialog = std::make_unique<TMediaSetts>(nullptr, Env());
+        auto dialog = std::make_unique<TMediaSetts>(nullptr, ProcessSettingsContext(), Env());
         dialog->show();
         return dialog;
     }
@@ -384,7 +385,7 @@ TEST_F(SettingsDialog, TheSettingsLockIsHeldWhileADialogIsOpen) {
 // The window runs the dialog through TPlayerDialogs: the groups on OK, none on Cancel or when the
 // window ends the dialog.
 TEST_F(SettingsDialog, TheRunnerReportsTheChangedGroups) {
-    TPlayerDialogs runner(nullptr, {}, [] { return Env(); });
+    TPlayerDialogs runner(nullptr, ProcessSettingsContext(), {}, [] { return Env(); });
     const auto whileOpen = [&](std::function<void(TMediaSetts&)> act) {
         QTimer::singleShot(0, [&runner, act] {
             ASSERT_TRUE(runner.ModalRunning());

@@ -16,6 +16,7 @@
 #include "XvfbServer.h"
 #include "config/ConfigFixture.h"
 #include "config/Settings.h"
+#include "config/SettingsContext.h"
 #include "windows/dialogs/QuorvistaSetts.h"
 
 namespace qv {
@@ -60,7 +61,7 @@ protected:
 };
 
 TEST_F(SettingsKeysX11, TheKeyFieldRecordsRealKeys) {
-    auto dialog = std::make_unique<TMediaSetts>(nullptr, TSettsEnvironment{});
+    auto dialog = std::make_unique<TMediaSetts>(nullptr, ProcessSettingsContext(), TSettsEnvironment{});
     dialog->show();
     ASSERT_TRUE(test::WaitFor([&] { return dialog->isVisible() && dialog->winId() != 0; }, 5000));
     dialog->Pages()->setCurrentIndex(pgKeyboard);

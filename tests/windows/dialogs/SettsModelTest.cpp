@@ -9,6 +9,7 @@
 
 #include "config/ConfigFixture.h"
 #include "config/Settings.h"
+#include "config/SettingsContext.h"
 #include "config/SettingsKeys.h"
 #include "platform/IniFile.h"
 #include "windows/dialogs/logic/InfoMaskMenu.h"
@@ -114,7 +115,7 @@ protected:
 };
 
 TEST_F(SettsModelTest, OkWithoutChangesWritesExactlyTheBaselineKeys) {
-    TSettsModel model(Env());
+    TSettsModel model(ProcessSettingsContext(), Env());
     model.Commit();
     model.SaveLastPage();
     EXPECT_EQ(model.ChangedGroups(), 0);
@@ -185,7 +186,7 @@ TEST_F(SettsModelTest, OneControlPerGroupWritesThatGroup) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Fresh();
-        TSettsModel model(Env());
+        TSettsModel model(ProcessSettingsContext(), Env());
         c.touch(model);
         EXPECT_EQ(model.ChangedGroups(), c.group);
         model.Commit();
@@ -194,7 +195,7 @@ TEST_F(SettsModelTest, OneControlPerGroupWritesThatGroup) {
 }
 
 TEST_F(SettsModelTest, OkWritesTheValuesTheControlsShow) {
-    TSettsModel model(Env());
+    TSettsModel model(ProcessSettingsContext(), Env());
     const TFontDesc courier{"Courier", 12, fsBold | fsItalic, clRed};
     model.SetListFont(1, courier);
     model.SetListColumnColor(1, 0x123456);
@@ -219,7 +220,7 @@ TEST_F(SettsModelTest, OkWritesTheValuesTheControlsShow) {
 TEST_F(SettsModelTest, TheHiddenOsdLookIsWrittenBackUnchanged) {
     WriteFileAtomic(SettingsFile, "[OSD_2]\nFNT_NAME=Serif\nFNT_SIZE=31\nFNT_STYLE=ITALIC\nFNT_COLOR=clLime\n"
                                   "SID_COLOR=$00010203\nFNT_SIDE=0\nFNT_TRANSPARENT=1\n");
-    TSettsModel model(Env());
+    TSettsModel model(ProcessSettingsContext(), Env());
     model.SetOsdMode(1);
     model.Commit();
     const auto written = Written();
@@ -245,7 +246,7 @@ TEST_F(SettsModelTest, StoredValuesTheControlsCannotShowAreHeldInRange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         WriteFileAtomic(SettingsFile, c.stored);
-        TSettsModel model(Env());
+        TSettsModel model(ProcessSettingsContext(), Env());
         EXPECT_EQ(model.ActivePage(), c.page);
         EXPECT_EQ(model.Position(), c.position);
         EXPECT_EQ(model.Size(), c.size);
@@ -260,13 +261,13 @@ TEST_F(SettsModelTest, StoredValuesTheControlsCannotShowAreHeldInRange) {
 
 TEST_F(SettsModelTest, TheLastPageIsWrittenWhateverTheEnd) {
     {
-        TSettsModel model(Env());
+        TSettsModel model(ProcessSettingsContext(), Env());
         model.SetActivePage(pgEvents);
         model.SetActivePage(kSettsPageCount); // no such page
         model.SaveLastPage();
     }
     EXPECT_EQ(WrittenKeys(), KeySet{"SETTS/LAST"});
-    EXPECT_EQ(TSettsModel(Env()).ActivePage(), pgEvents);
+    EXPECT_EQ(TSettsModel(ProcessSettingsContext(), Env()).ActivePage(), pgEvents);
 }
 
 // "Update Fennrow data base" is offered only with the content plug-in, information at the start
@@ -280,7 +281,7 @@ TEST_F(SettsModelTest, TheDataBaseSwitchFollowsItsRule) {
         ProcessSettings.UseBase = true;
         TSettsEnvironment env = Env();
         env.ContentAvailable = content;
-        TSettsModel model(env);
+        TSettsModel model(ProcessSettingsContext(), env);
         const bool offered = content && start && !fast && !fastNet;
         EXPECT_EQ(model.InfoBaseEnabled(), offered);
         EXPECT_EQ(model.InfoBase(), offered);
@@ -291,7 +292,7 @@ TEST_F(SettsModelTest, TheMinimalInformationKindsExcludeEachOtherAndSetTheDataBa
     ProcessSettings.UseBase = true;
     TSettsEnvironment env = Env();
     env.ContentAvailable = true;
-    TSettsModel model(env);
+    TSettsModel model(ProcessSettingsContext(), env);
     EXPECT_TRUE(model.InfoFast()) << "the dialog shows a missing I_FAST ticked";
     model.SetInfoFastNet(true);
     EXPECT_FALSE(model.InfoFast());
@@ -311,7 +312,7 @@ TEST_F(SettsModelTest, TheMinimalInformationKindsExcludeEachOtherAndSetTheDataBa
     // Switching an information box sets the switch from the stored value again.
     Fresh();
     ProcessSettings.UseBase = true;
-    TSettsModel again(env);
+    TSettsModel again(ProcessSettingsContext(), env);
     again.SetInfoStart(true);
     again.SetInfoFast(false);
     again.SetInfoBase(false);
@@ -323,14 +324,14 @@ TEST_F(SettsModelTest, TheMinimalInformationKindsExcludeEachOtherAndSetTheDataBa
 // when it was off already.
 TEST_F(SettsModelTest, WithoutTheContentPlugInTheDataBaseSwitchIsWrittenOffOnlyWhenItWasOn) {
     ProcessSettings.UseBase = true;
-    TSettsModel model(Env());
+    TSettsModel model(ProcessSettingsContext(), Env());
     model.SetInfoBase(true);
     EXPECT_FALSE(model.InfoBase());
     model.Commit();
     EXPECT_EQ(Value(keys::USEBASE), "0");
 
     std::remove(SettingsFile.c_str());
-    TSettsModel off(Env());
+    TSettsModel off(ProcessSettingsContext(), Env());
     off.Commit();
     EXPECT_EQ(Value(keys::USEBASE), "<none>");
 }
@@ -338,7 +339,7 @@ TEST_F(SettsModelTest, WithoutTheContentPlugInTheDataBaseSwitchIsWrittenOffOnlyW
 // The options that need something this player cannot offer keep what the file says.
 TEST_F(SettsModelTest, OptionsThatAreNotOfferedKeepTheirStoredValues) {
     WriteFileAtomic(SettingsFile, "[EVENT_APP]\nNOEXIT=1\n[PLAYLIST]\nMULTY=0\nCLEARONGROUP=0\n");
-    TSettsModel model(Env());
+    TSettsModel model(ProcessSettingsContext(), Env());
     EXPECT_FALSE(model.RestoreOnExitEnabled());
     EXPECT_FALSE(model.MultyEnabled());
     model.SetRestoreOnExit(false);
@@ -356,7 +357,7 @@ TEST_F(SettsModelTest, OptionsThatAreNotOfferedKeepTheirStoredValues) {
     TSettsEnvironment env = Env();
     env.LauncherPresent = true;
     ProcessSettings.NoExit = true;
-    TSettsModel offered(env);
+    TSettsModel offered(ProcessSettingsContext(), env);
     EXPECT_TRUE(offered.RestoreOnExit());
     offered.SetRestoreOnExit(false);
     EXPECT_EQ(offered.ChangedGroups(), sgEvents);
@@ -368,7 +369,7 @@ TEST_F(SettsModelTest, OptionsThatAreNotOfferedKeepTheirStoredValues) {
 // switch says the opposite (with names).
 TEST_F(SettsModelTest, WithoutInformationNameStoresTheCopyWithoutNames) {
     ProcessSettings.ClipInfoCap = true;
-    TSettsModel model(Env());
+    TSettsModel model(ProcessSettingsContext(), Env());
     EXPECT_FALSE(model.ClipNoCaption());
     model.SetClipNoCaption(true);
     model.Commit();
@@ -396,7 +397,7 @@ TEST_F(SettsModelTest, MasksComeBackAsTyped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.substr(0, 20));
-        TSettsModel model(Env());
+        TSettsModel model(ProcessSettingsContext(), Env());
         model.SetClipMask(c.typed);
         EXPECT_EQ(model.ClipMask(), c.kept);
         model.Commit();
@@ -408,7 +409,7 @@ TEST_F(SettsModelTest, MasksComeBackAsTyped) {
 }
 
 TEST_F(SettsModelTest, TheMaskMenuAppendsFieldNamesAndTheLineSeparator) {
-    const std::vector<TMaskMenuItem> items = MaskMenuItems();
+    const std::vector<TMaskMenuItem> items = MaskMenuItems(ProcessSettingsContext());
     ASSERT_EQ(items.size(), 26u);
     EXPECT_EQ(items[0].Caption, "filename\t:[filename]");
     EXPECT_EQ(items[24].Caption, "software\t:[software]");
@@ -429,7 +430,7 @@ TEST_F(SettsModelTest, TheWindowTellsTheDialogItsHostAndDevices) {
     FakeHost host(log);
     host.launcher = true;
     FakeEngine engine;
-    TSettsEnvironment env = SettsEnvironmentOf(state, &host, &engine, "no X11");
+    TSettsEnvironment env = SettsEnvironmentOf(ProcessSettingsContext(), state, &host, &engine, "no X11");
     EXPECT_TRUE(env.LauncherPresent);
     EXPECT_TRUE(env.Standalone);
     EXPECT_FALSE(env.FileManagerWindow);
@@ -437,7 +438,7 @@ TEST_F(SettsModelTest, TheWindowTellsTheDialogItsHostAndDevices) {
     EXPECT_EQ(env.AudioDevices, std::vector<std::string>{"Default device"});
     EXPECT_EQ(env.MidiDevices, std::vector<std::string>{"Software synthesizer"});
     EXPECT_EQ(env.HotKeysNote, "no X11");
-    TSettsModel model(env);
+    TSettsModel model(ProcessSettingsContext(), env);
     EXPECT_FALSE(model.ShowFor()) << "no file manager to name on the About page";
     EXPECT_EQ(model.AudioDevice(), 3);
     model.SetAudioDevice(1);
@@ -448,8 +449,8 @@ TEST_F(SettsModelTest, TheWindowTellsTheDialogItsHostAndDevices) {
     EXPECT_EQ(Value(keys::DEV_MIDI), "0");
 
     host.mode = THostMode::InLister;
-    EXPECT_FALSE(SettsEnvironmentOf(state, &host, nullptr, {}).Standalone);
-    const TSettsEnvironment bare = SettsEnvironmentOf(state, nullptr, nullptr, {});
+    EXPECT_FALSE(SettsEnvironmentOf(ProcessSettingsContext(), state, &host, nullptr, {}).Standalone);
+    const TSettsEnvironment bare = SettsEnvironmentOf(ProcessSettingsContext(), state, nullptr, nullptr, {});
     EXPECT_FALSE(bare.LauncherPresent);
     EXPECT_TRUE(bare.AudioDevices.empty());
 }
@@ -459,7 +460,7 @@ TEST_F(SettsModelTest, TheWindowTellsTheDialogItsHostAndDevices) {
 class HotKeyPageTest : public SettsModelTest {};
 
 TEST_F(HotKeyPageTest, KeysAreRefusedAndAcceptedByTheRule) {
-    TSettsModel model(Env());
+    TSettsModel model(ProcessSettingsContext(), Env());
     THotKeyEdit& keys = model.HotKeys();
     constexpr int kSettings = 2; // "Settings": no key of its own
     keys.Select(kSettings);
@@ -508,7 +509,7 @@ TEST_F(HotKeyPageTest, KeysAreRefusedAndAcceptedByTheRule) {
 }
 
 TEST_F(HotKeyPageTest, ClearSetAndDefault) {
-    TSettsModel model(Env());
+    TSettsModel model(ProcessSettingsContext(), Env());
     THotKeyEdit& keys = model.HotKeys();
     keys.Select(0); // Exit: Escape
     keys.Activate();
@@ -541,7 +542,7 @@ TEST_F(HotKeyPageTest, ClearSetAndDefault) {
 
 TEST_F(HotKeyPageTest, TheSystemFlagIsSavedAndKeepsTheRegisteredIdentifiers) {
     CommandKeys[6].HotKeyId = 0xC006;
-    TSettsModel model(Env());
+    TSettsModel model(ProcessSettingsContext(), Env());
     model.HotKeys().SetSystemKey(6, true);
     model.HotKeys().SetSystemKey(-1, true);
     model.HotKeys().SetSystemKey(THotKeyEdit::kLineCount, true); // not on the page

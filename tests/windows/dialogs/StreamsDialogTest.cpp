@@ -17,6 +17,7 @@
 #include "WidgetTestApp.h"
 #include "config/ConfigFixture.h"
 #include "config/Settings.h"
+#include "config/SettingsContext.h"
 #include "controls/VxTrackBar.h"
 #include "engine/EngineFixtures.h"
 #include "platform/IniFile.h"
@@ -61,12 +62,13 @@ protected:
         engine->ForceNullAudio = true;
         engine->SetSlotCount(2);
         adapter = std::make_unique<MediaEngineAdapter>(std::move(engine));
-        control = std::make_unique<PlaybackControl>(state, list);
+        control = std::make_unique<PlaybackControl>(state, list, ProcessSettingsContext());
         control->SetEngine(adapter.get());
         concerns.Playback = control.get();
         dispatcher = std::make_unique<CommandDispatcher>(state, concerns);
         dialogs = std::make_unique<TPlayerDialogs>(
-            nullptr, [this](int code, int param) { return dispatcher->ExecCommand(code, param); },
+            nullptr, ProcessSettingsContext(),
+            [this](int code, int param) { return dispatcher->ExecCommand(code, param); },
             TPlayerDialogs::TEnvironment{});
     }
     void TearDown() override {
@@ -85,7 +87,8 @@ protected:
     void Run() { dialogs->RunStreams(state.Streams, state.StreamCount, state.StreamKey); }
     std::string Stored() const {
         std::string out;
-        for (const auto& [k, v] : ini::ReadSection(StreamSettingsFile(), state.StreamKey))
+        for (const auto& [k, v] :
+             ini::ReadSection(StreamSettingsFile(ProcessSettingsContext()), state.StreamKey))
             out += (out.empty() ? "" : " ") + k + "=" + v;
         return out;
     }
@@ -132,13 +135,13 @@ TEST_F(StreamsDialog, TheSecondStreamsLevelChangesAloneAndIsKeptWhenAsked) {
     EXPECT_EQ(state.Streams[0].Volume, 100);
     RunEvents(100);
     EXPECT_NEAR(StreamGain(2), 0.00794, 1e-4) << "Escape keeps the change";
-    EXPECT_FALSE(FileExists(StreamSettingsFile()));
+    EXPECT_FALSE(FileExists(StreamSettingsFile(ProcessSettingsContext())));
 
     // Switched on: the switch is written at once, the stream at its next change.
     WhileOpen(*dialogs, [this](TAStreamsForm& form) {
         Click(form.findChild<QCheckBox*>("SaveLoadCheck"));
         EXPECT_EQ(ini::ReadValue(SettingsFile, "ENGINE", "RESTOREAPARAM"), "1");
-        EXPECT_FALSE(FileExists(StreamSettingsFile()));
+        EXPECT_FALSE(FileExists(StreamSettingsFile(ProcessSettingsContext())));
         ChooseStream(form, 1);
         EXPECT_EQ(form.OffsetTrack()->value(), 50);
         auto* mute = form.findChild<QCheckBox*>("MuteCheck");
@@ -167,7 +170,7 @@ TEST_F(StreamsDialog, TheSecondStreamsLevelChangesAloneAndIsKeptWhenAsked) {
 TEST_F(StreamsDialog, AFileChangeClosesTheDialog) {
     std::vector<TStreamState> streams(2);
     std::string key = StreamKeyFor("/media/first.avi", 2000);
-    TPlayerDialogs runner(nullptr, {}, {});
+    TPlayerDialogs runner(nullptr, ProcessSettingsContext(), {}, {});
     runner.RunStreams(streams, 0, key);
     EXPECT_FALSE(runner.ModalRunning());
 
@@ -184,8 +187,9 @@ TEST_F(StreamsDialog, AFileChangeClosesTheDialog) {
     runner.RunStreams(streams, 2, key);
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(streams, std::vector<TStreamState>(1));
-    EXPECT_EQ(ini::ReadValue(StreamSettingsFile(), first, "VOLUME_2"), "30");
-    EXPECT_EQ(ini::SectionNames(StreamSettingsFile()), std::vector<std::string>{first});
+    EXPECT_EQ(ini::ReadValue(StreamSettingsFile(ProcessSettingsContext()), first, "VOLUME_2"), "30");
+    EXPECT_EQ(ini::SectionNames(StreamSettingsFile(ProcessSettingsContext())),
+              std::vector<std::string>{first});
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "config/ConfigFixture.h"
 #include "config/Settings.h"
+#include "config/SettingsContext.h"
 #include "config/SettingsKeys.h"
 #include "platform/IniFile.h"
 #include "windows/dialogs/logic/StreamsModel.h"
@@ -29,12 +30,12 @@ protected:
         ConfigWorld::TearDown();
     }
     TStreamsModel Model() {
-        return TStreamsModel(streams, 2, key, [this] { ++applied; });
+        return TStreamsModel(ProcessSettingsContext(), streams, 2, key, [this] { ++applied; });
     }
     // The stored lines of a section of tune_audio.ini, "KEY=value" joined by spaces.
     std::string Stored(const std::string& section) const {
         std::string out;
-        for (const auto& [k, v] : ini::ReadSection(StreamSettingsFile(), section))
+        for (const auto& [k, v] : ini::ReadSection(StreamSettingsFile(ProcessSettingsContext()), section))
             out += (out.empty() ? "" : " ") + k + "=" + v;
         return out;
     }
@@ -78,7 +79,7 @@ TEST_F(StreamsModelTest, NothingIsKeptWithTheSwitchOff) {
     model.SetVolume(10);
     model.Store();
     model.Close();
-    EXPECT_FALSE(FileExists(StreamSettingsFile()));
+    EXPECT_FALSE(FileExists(StreamSettingsFile(ProcessSettingsContext())));
 }
 
 // The switch is written at once; the streams at a mute change, a released slider and closing, and
@@ -89,10 +90,11 @@ TEST_F(StreamsModelTest, TheSelectedStreamIsKeptWhenTheRuleSays) {
     model.SetKeepSettings(true);
     EXPECT_EQ(ini::ReadValue(SettingsFile, "ENGINE", "RESTOREAPARAM"), "1");
     EXPECT_TRUE(ProcessSettings.RestoreAParam);
-    EXPECT_FALSE(FileExists(StreamSettingsFile())) << "the streams wait for their next change";
+    EXPECT_FALSE(FileExists(StreamSettingsFile(ProcessSettingsContext())))
+        << "the streams wait for their next change";
 
     model.SetVolume(70);
-    EXPECT_FALSE(FileExists(StreamSettingsFile())) << "a drag is kept when it ends";
+    EXPECT_FALSE(FileExists(StreamSettingsFile(ProcessSettingsContext()))) << "a drag is kept when it ends";
     model.Store();
     EXPECT_EQ(Stored(key), "VOLUME_1=70 MUTE_1=0");
 
@@ -105,7 +107,8 @@ TEST_F(StreamsModelTest, TheSelectedStreamIsKeptWhenTheRuleSays) {
     EXPECT_EQ(Stored(key), "VOLUME_1=70 MUTE_1=0 VOLUME_2=55 MUTE_2=0");
 
     // What the window reads when the file opens again.
-    EXPECT_EQ(LoadStreamStates(key, 2, true), (std::vector<TStreamState>{{70, false}, {55, false}}));
+    EXPECT_EQ(LoadStreamStates(ProcessSettingsContext(), key, 2, true),
+              (std::vector<TStreamState>{{70, false}, {55, false}}));
 }
 
 // The window moved on to another file: its records are that file's now. The dialog leaves them
@@ -130,13 +133,13 @@ TEST_F(StreamsModelTest, AFileChangeLeavesTheNewRecordsAloneAndKeepsTheOldFilesV
 }
 
 TEST_F(StreamsModelTest, ACountBeyondTheRecordsIsHeldToThem) {
-    TStreamsModel model(streams, 7, key, {});
+    TStreamsModel model(ProcessSettingsContext(), streams, 7, key, {});
     EXPECT_EQ(model.Count(), 2);
     model.Select(1);
     model.SetVolume(30); // no window to ask: nothing breaks
     EXPECT_EQ(streams[1].Volume, 30);
     std::vector<TStreamState> none;
-    TStreamsModel empty(none, 1, key, {});
+    TStreamsModel empty(ProcessSettingsContext(), none, 1, key, {});
     EXPECT_EQ(empty.Count(), 0);
     empty.SetVolume(30);
     empty.Close();

@@ -5,6 +5,7 @@
 #include "WindowFakes.h"
 #include "config/ConfigFixture.h"
 #include "config/Settings.h"
+#include "config/SettingsContext.h"
 #include "config/SettingsKeys.h"
 #include "platform/IniFile.h"
 #include "windows/main/FileCommands.h"
@@ -58,7 +59,7 @@ protected:
     FakePane pane{log};
     FakeDialogs dialogs{log};
     FakeWindow window{log};
-    FileCommands files{state, list, playback};
+    FileCommands files{state, list, playback, ProcessSettingsContext()};
     std::map<std::string, std::string> media;
 };
 

@@ -18,6 +18,7 @@
 #include "config/ConfigFixture.h"
 #include "config/PluginSettPath.h"
 #include "config/Settings.h"
+#include "config/SettingsContext.h"
 #include "config/SettingsKeys.h"
 #include "controls/VxPanel.h"
 #include "controls/VxTrackBar.h"
@@ -59,7 +60,7 @@ protected:
         auto e = std::make_unique<FakeEngine>();
         engine = e.get();
         form->SetEngine(std::move(e));
-        ReadStartupSettings(form->State(), false);
+        ReadStartupSettings(form->Settings(), form->State(), false);
         form->Layout().ShowTools(form->State().ToolsWanted());
         form->ConnectInput(true);
         form->StartupCompleted();

@@ -28,6 +28,7 @@
 #include "XvfbServer.h"
 #include "config/ConfigFixture.h"
 #include "config/Settings.h"
+#include "config/SettingsContext.h"
 #include "config/SettingsKeys.h"
 #include "engine/EngineFixtures.h"
 #include "platform/IniFile.h"
@@ -145,7 +146,7 @@ protected:
         host.mode = mode;
         form = std::make_unique<ZIDezeZeva>(&host);
         form->CreateEngine(true);
-        ReadStartupSettings(form->State(), mode == THostMode::InLister);
+        ReadStartupSettings(form->Settings(), form->State(), mode == THostMode::InLister);
         form->Playback().ApplyEngineSettings();
         form->Layout().ShowTools(form->State().ToolsWanted());
         form->ConnectInput(true);

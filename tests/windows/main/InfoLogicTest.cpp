@@ -10,6 +10,7 @@
 #include "TestMedia.h"
 #include "config/ConfigFixture.h"
 #include "config/Settings.h"
+#include "config/SettingsContext.h"
 #include "engine/DiscovererDetector.h"
 #include "engine/GstSystemInfo.h"
 #include "mediainfo/FourCC.h"
@@ -62,7 +63,8 @@ protected:
         TMediaInfoRec rec;
         EXPECT_TRUE(CollectMediaInfo(rec, file, false)) << file;
         record = rec;
-        return Lines(FileInfoNodes(rec, true, file, static_cast<std::int64_t>(FileBytes(file).size())));
+        return Lines(FileInfoNodes(ProcessSettingsContext(), rec, true, file,
+                                   static_cast<std::int64_t>(FileBytes(file).size())));
     }
     TMediaInfoRec record;
 };
@@ -140,19 +142,21 @@ TEST_F(InfoTreeTest, TheFileTreesOfAnMp3ATwoStreamFileAndAnAvi) {
 
 TEST_F(InfoTreeTest, NoInformationNoStreamsAndMoreStreamsThanTheRecordHolds) {
     TMediaInfoRec rec;
-    EXPECT_EQ(Lines(FileInfoNodes(rec, false, "/m/a.mp3")), (std::vector<std::string>{"3 No information"}));
+    EXPECT_EQ(Lines(FileInfoNodes(ProcessSettingsContext(), rec, false, "/m/a.mp3")),
+              (std::vector<std::string>{"3 No information"}));
 
     rec.FileName = "/m/silent.wav";
     rec.FileSize = -1; // the low 32 bits of a file of 4 GiB - 1 byte
     EXPECT_EQ(
-        Lines(FileInfoNodes(rec, true, "")),
+        Lines(FileInfoNodes(ProcessSettingsContext(), rec, true, "")),
         (std::vector<std::string>{"4 silent.wav", "  5 Location: /m/", "  6 File size: 4294967295 bytes"}));
 
     // A count beyond the four slots shows the four, never more.
     rec.StreamCount = 7;
     for (TStreamInfo& s : rec.Streams)
         s.Kind = skMidi;
-    const std::vector<TInfoNode> nodes = FileInfoNodes(rec, true, "/m/silent.wav", 12);
+    const std::vector<TInfoNode> nodes =
+        FileInfoNodes(ProcessSettingsContext(), rec, true, "/m/silent.wav", 12);
     ASSERT_EQ(nodes.size(), 2u);
     EXPECT_EQ(nodes[1].Text, "Streams: 7");
     EXPECT_EQ(nodes[1].Children.size(), 4u);
@@ -162,12 +166,12 @@ TEST_F(InfoTreeTest, NoInformationNoStreamsAndMoreStreamsThanTheRecordHolds) {
 
 TEST_F(InfoTreeTest, TheSystemTreeNamesGStreamerAndItsDecoders) {
     TGstSystemInfo info;
-    EXPECT_EQ(Lines(SystemInfoNodes(info)),
+    EXPECT_EQ(Lines(SystemInfoNodes(ProcessSettingsContext(), info)),
               (std::vector<std::string>{"14 DirectX not installed", "0 Not available audio decoders !!!",
                                         "1 Not available video decoders !!!"}));
     info = TGstSystemInfo{true, "1.22", "1.22.0", {"A dec", "B dec"}, {"V dec"}};
     EXPECT_EQ(
-        Lines(SystemInfoNodes(info)),
+        Lines(SystemInfoNodes(ProcessSettingsContext(), info)),
         (std::vector<std::string>{"14 DirectX version: GStreamer 1.22", "0 Available audio decoders",
                                   "  15 A dec", "  15 B dec", "1 Available video decoders", "  16 V dec"}));
 
@@ -236,7 +240,7 @@ protected:
     TPlayerState state;
     TVXList list;
     FakeInfoView view;
-    InfoController info{state, list, view};
+    InfoController info{state, list, view, ProcessSettingsContext()};
     std::vector<std::string> requests, handedToPlugin;
     bool failing = false, onNetwork = false;
 };

@@ -10,6 +10,7 @@
 #include "MprisBusClient.h"
 #include "TestSupport.h"
 #include "config/Settings.h"
+#include "config/SettingsContext.h"
 #include "windows/main/CommandDispatcher.h"
 #include "windows/main/FileCommands.h"
 #include "windows/main/MediaEngineAdapter.h"
@@ -46,9 +47,9 @@ protected:
         engine->ForceNullAudio = true;
         engine->SetSlotCount(2);
         adapter = std::make_unique<MediaEngineAdapter>(std::move(engine));
-        control = std::make_unique<PlaybackControl>(state, list);
+        control = std::make_unique<PlaybackControl>(state, list, ProcessSettingsContext());
         control->SetEngine(adapter.get());
-        files = std::make_unique<FileCommands>(state, list, *control);
+        files = std::make_unique<FileCommands>(state, list, *control, ProcessSettingsContext());
         TConcerns concerns;
         concerns.Playback = control.get();
         concerns.Files = files.get();
@@ -58,8 +59,8 @@ protected:
             QDBusConnection::connectToBus(QString::fromStdString(address), QStringLiteral("mpris-service")));
         clientBus = std::make_unique<QDBusConnection>(
             QDBusConnection::connectToBus(QString::fromStdString(address), QStringLiteral("mpris-client")));
-        service = std::make_unique<MprisService>(new MprisWindowBridge(*dispatcher, *control, state, list),
-                                                 *serviceBus);
+        service = std::make_unique<MprisService>(
+            new MprisWindowBridge(*dispatcher, *control, state, list, ProcessSettingsContext()), *serviceBus);
         ASSERT_TRUE(service->Active());
         ASSERT_TRUE(recorder.Listen(*clientBus, service->ServiceName()));
     }

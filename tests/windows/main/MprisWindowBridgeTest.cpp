@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 #include "WindowFakes.h"
 #include "config/Settings.h"
+#include "config/SettingsContext.h"
 #include "engine/EngineFixtures.h"
 #include "windows/main/CommandDispatcher.h"
 #include "windows/main/MprisWindowBridge.h"
@@ -28,13 +29,14 @@ class MprisWindowBridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ProcessSettings = TProcessSettings{};
-        control = std::make_unique<PlaybackControl>(state, list);
+        control = std::make_unique<PlaybackControl>(state, list, ProcessSettingsContext());
         control->SetEngine(&engine);
         TConcerns concerns;
         concerns.Playback = control.get();
         concerns.Window = &window;
         dispatcher = std::make_unique<CommandDispatcher>(state, concerns);
-        bridge = std::make_unique<MprisWindowBridge>(*dispatcher, *control, state, list);
+        bridge =
+            std::make_unique<MprisWindowBridge>(*dispatcher, *control, state, list, ProcessSettingsContext());
         QObject::connect(bridge.get(), &MprisBridge::changed, [this] { ++changes; });
         QObject::connect(bridge.get(), &MprisBridge::seeked, [this] { ++seeks; });
     }

@@ -17,6 +17,7 @@
 #include "WindowFakes.h"
 #include "config/ConfigFixture.h"
 #include "config/Settings.h"
+#include "config/SettingsContext.h"
 #include "controls/APIDialogs.h"
 #include "windows/main/QuorvistaForm.h"
 #include "windows/main/SettingsGroups.h"
@@ -92,7 +93,7 @@ protected:
         ProcessSettings.FadeFlags = 0; // a file starts and stops at once
         form = std::make_unique<ZIDezeZeva>(&host);
         form->CreateEngine(true);
-        ReadStartupSettings(form->State(), false);
+        ReadStartupSettings(form->Settings(), form->State(), false);
         ProcessSettings.FadeFlags = 0;
         form->ConnectInput(true);
         form->StartupCompleted();

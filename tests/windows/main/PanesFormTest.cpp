@@ -30,6 +30,7 @@
 #include "WindowFakes.h"
 #include "config/ConfigFixture.h"
 #include "config/Settings.h"
+#include "config/SettingsContext.h"
 #include "config/SettingsKeys.h"
 #include "controls/APIDialogs.h"
 #include "controls/VxPanel.h"
@@ -130,7 +131,7 @@ protected:
         auto e = std::make_unique<FakeEngine>();
         engine = e.get();
         form->SetEngine(std::move(e));
-        ReadStartupSettings(form->State(), false);
+        ReadStartupSettings(form->Settings(), form->State(), false);
         form->ConnectInput(true);
         form->StartupCompleted();
         form->show();

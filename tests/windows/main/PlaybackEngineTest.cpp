@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "WindowFakes.h"
 #include "config/Settings.h"
+#include "config/SettingsContext.h"
 #include "engine/EngineFixtures.h"
 #include "windows/main/CommandDispatcher.h"
 #include "windows/main/MediaEngineAdapter.h"
@@ -38,7 +39,7 @@ protected:
         engine->ForceNullAudio = true;
         engine->SetSlotCount(2);
         adapter = std::make_unique<MediaEngineAdapter>(std::move(engine));
-        control = std::make_unique<PlaybackControl>(state, list);
+        control = std::make_unique<PlaybackControl>(state, list, ProcessSettingsContext());
         control->SetEngine(adapter.get());
         QObject::connect(control.get(), &PlaybackControl::closeRequested, [this] { ++closeRequests; });
     }

@@ -12,6 +12,7 @@
 #include "WindowFakes.h"
 #include "config/ConfigFixture.h"
 #include "config/Settings.h"
+#include "config/SettingsContext.h"
 #include "engine/EngineFixtures.h"
 #include "platform/IniFile.h"
 #include "windows/main/CommandDispatcher.h"
@@ -35,7 +36,7 @@ protected:
         ProcessSettings = TProcessSettings{};
         for (const char* name : {"a.mp3", "b.mp3", "c.mp3", "clip.avi", "six.ogg", "two.ogg", "tune.mid", "song.mid"})
             media[name] = dir.write(std::string("media/") + name);
-        control = std::make_unique<PlaybackControl>(state, list);
+        control = std::make_unique<PlaybackControl>(state, list, ProcessSettingsContext());
         control->SetEngine(&engine);
         control->SetLayout(&layout);
         control->SetPlaylistPane(&pane);
@@ -274,7 +275,7 @@ TEST_F(PlaybackRules, VolumeReachesEachStream) {
 TEST_F(PlaybackRules, StoredStreamSettingsComeBackWhenAsked) {
     const std::string key = StreamKeyFor(media["a.mp3"], 61500);
     EXPECT_EQ(key, "A.MP3_61500");
-    WriteStreamState(key, 1, {50, false});
+    WriteStreamState(ProcessSettingsContext(), key, 1, {50, false});
     ProcessSettings.FadeFlags = 0;
     ProcessSettings.RestoreAParam = true;
     ASSERT_TRUE(control->PlayFile(media["a.mp3"]));
@@ -307,16 +308,16 @@ class StreamFileTest : public ConfigWorld {};
 
 TEST_F(StreamFileTest, OneSectionPerFileAndVolumesWithinRange) {
     const std::string key = StreamKeyFor("/m/evil]\n[OTHER", 1);
-    WriteStreamState(key, 1, {0, true});
-    EXPECT_EQ(ini::SectionNames(StreamSettingsFile()), Lines{key});
-    EXPECT_EQ(ReadStreamState("OTHER_1", 1), (TStreamState{100, false}));
-    EXPECT_EQ(ReadStreamState(key, 1), (TStreamState{0, true}));
+    WriteStreamState(ProcessSettingsContext(), key, 1, {0, true});
+    EXPECT_EQ(ini::SectionNames(StreamSettingsFile(ProcessSettingsContext())), Lines{key});
+    EXPECT_EQ(ReadStreamState(ProcessSettingsContext(), "OTHER_1", 1), (TStreamState{100, false}));
+    EXPECT_EQ(ReadStreamState(ProcessSettingsContext(), key, 1), (TStreamState{0, true}));
     // Hand-edited values past the dialog's range are held within it.
-    ini::WriteString(StreamSettingsFile(), "BIG_1", "VOLUME_1", "2147483647");
-    ini::WriteString(StreamSettingsFile(), "BIG_1", "VOLUME_2", "-40");
-    EXPECT_EQ(ReadStreamState("BIG_1", 1).Volume, 100);
-    EXPECT_EQ(ReadStreamState("BIG_1", 2).Volume, 0);
-    EXPECT_EQ(LoadStreamStates("BIG_1", 0, true).size(), 1u);
+    ini::WriteString(StreamSettingsFile(ProcessSettingsContext()), "BIG_1", "VOLUME_1", "2147483647");
+    ini::WriteString(StreamSettingsFile(ProcessSettingsContext()), "BIG_1", "VOLUME_2", "-40");
+    EXPECT_EQ(ReadStreamState(ProcessSettingsContext(), "BIG_1", 1).Volume, 100);
+    EXPECT_EQ(ReadStreamState(ProcessSettingsContext(), "BIG_1", 2).Volume, 0);
+    EXPECT_EQ(LoadStreamStates(ProcessSettingsContext(), "BIG_1", 0, true).size(), 1u);
 }
 
 TEST_F(PlaybackRules, MutesBelongToTheirFileAndEveryStream) {

@@ -10,6 +10,7 @@
 #include "config/ConfigFixture.h"
 #include "config/PluginSettPath.h"
 #include "config/Settings.h"
+#include "config/SettingsContext.h"
 #include "config/SettingsKeys.h"
 #include "platform/IniFile.h"
 #include "windows/main/CommandDispatcher.h"
@@ -62,7 +63,7 @@ protected:
     FakeLayout layout{state, log};
     FakeWindow window{log};
     FakeHost host{log};
-    PlayerSession session{state, list};
+    PlayerSession session{state, list, ProcessSettingsContext()};
 };
 
 TEST_F(SessionTest, CreateReadsTheDefaultsOfAFreshSettingsFile) {
@@ -112,7 +113,7 @@ TEST_F(SessionTest, StoredValuesAreReadAndOutOfRangeOnesGiveTheirDefault) {
     EXPECT_EQ(state.ToolsWidth, 240);
     EXPECT_TRUE(state.LongCaption);
 
-    ReadStartupSettings(state, true);
+    ReadStartupSettings(ProcessSettingsContext(), state, true);
     EXPECT_EQ(ProcessSettings.AspectMode, 1);
     EXPECT_EQ(ProcessSettings.FadeFlags, M_STARTFADE | M_SEEKFADE);
     EXPECT_EQ(state.ViewFlags, vfRemote);
@@ -120,7 +121,7 @@ TEST_F(SessionTest, StoredValuesAreReadAndOutOfRangeOnesGiveTheirDefault) {
 
     // Without the launcher beside the plug-in the player cannot be restarted.
     host.launcher = false;
-    ReadSettingsGroups(sgEvents, state, host.LauncherPresent());
+    ReadSettingsGroups(ProcessSettingsContext(), sgEvents, state, host.LauncherPresent());
     EXPECT_FALSE(state.RestartOnHostExit);
 }
 
@@ -170,7 +171,7 @@ TEST_F(SessionTest, TheRectangleIsKeptOnlyFromANormalWindow) {
         window.normal = c.normal;
         host.mode = c.mode;
         if (!c.readable) window.rect.reset();
-        PlayerSession s(state, list);
+        PlayerSession s(state, list, ProcessSettingsContext());
         s.SetLayout(&layout);
         s.SetWindow(&window);
         s.SetHost(&host);
@@ -224,7 +225,7 @@ TEST_F(SessionTest, WhenTheDefaultPlaylistIsSavedOrDeleted) {
         state.ListOptions = c.lstLoad ? loLstLoad : 0;
         state.RestartOnHostExit = c.noExit;
         host.mode = c.mode;
-        PlayerSession s(state, list);
+        PlayerSession s(state, list, ProcessSettingsContext());
         s.SetHost(&host);
         s.StartupCompleted();
         s.Destroy();
@@ -255,7 +256,7 @@ TEST_F(SessionTest, ADefaultPlaylistThatCouldNotBeReadIsNeverReplaced) {
         ASSERT_TRUE(WriteFileAtomic(DefaultPlaylistFile, original));
         list.OnBeforeLoad = nullptr;
         list.Clear();
-        PlayerSession s(state, list);
+        PlayerSession s(state, list, ProcessSettingsContext());
         state.ListOptions = loLstLoad;
         c.spoil();
         EXPECT_FALSE(s.LoadDefaultPlaylist());
@@ -271,7 +272,7 @@ TEST_F(SessionTest, ADefaultPlaylistThatCouldNotBeReadIsNeverReplaced) {
     // A playlist that loads is the list of this run: saved over the old file at the close.
     ASSERT_TRUE(WriteFileAtomic(DefaultPlaylistFile, original));
     list.Clear();
-    PlayerSession s(state, list);
+    PlayerSession s(state, list, ProcessSettingsContext());
     state.ListOptions = loLstLoad;
     EXPECT_TRUE(s.LoadDefaultPlaylist());
     EXPECT_FALSE(s.DefaultPlaylistProtected());

@@ -14,6 +14,7 @@
 #include "WindowFakes.h"
 #include "config/ConfigFixture.h"
 #include "config/Settings.h"
+#include "config/SettingsContext.h"
 #include "config/SettingsKeys.h"
 #include "windows/main/PlaylistModel.h"
 #include "windows/main/PlaylistOps.h"
@@ -134,7 +135,7 @@ protected:
     TVXList list;
     FakeOpsHost host;
     FakePlayback playback{log};
-    PlaylistOps ops{state, list, host};
+    PlaylistOps ops{state, list, host, ProcessSettingsContext()};
     int changes = 0;
 };
 
@@ -360,7 +361,7 @@ TEST_F(PlaylistOpsTest, SortingByAColumnAndReadOnly) {
 TEST_F(PlaylistOpsTest, TheModelShowsTheListAsOfItsLastRefill) {
     const std::string here = dir.write("here.mp3");
     Fill({here, dir.file("gone.mp3")});
-    PlaylistModel model(list);
+    PlaylistModel model(list, ProcessSettingsContext());
     EXPECT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.columnCount(), 3);
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Title");
@@ -388,7 +389,7 @@ TEST_F(PlaylistOpsTest, TheModelShowsTheListAsOfItsLastRefill) {
 
 TEST_F(PlaylistOpsTest, ADragCarriesItsRowsAndTheFilesAsACopy) {
     Fill({"/m/a b.mp3", "/m/c.mp3", "/m/d.mp3"});
-    PlaylistModel model(list);
+    PlaylistModel model(list, ProcessSettingsContext());
     std::unique_ptr<QMimeData> data(
         model.mimeData({model.index(2, 0), model.index(0, 1), model.index(2, 2)}));
     ASSERT_TRUE(data);

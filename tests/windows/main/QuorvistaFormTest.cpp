@@ -27,6 +27,7 @@
 #include "config/Language.h"
 #include "config/PluginSettPath.h"
 #include "config/Settings.h"
+#include "config/SettingsContext.h"
 #include "config/SettingsKeys.h"
 #include "controls/APIDialogs.h"
 #include "controls/vxButton.h"
@@ -102,8 +103,8 @@ protected:
     }
 
     // The window as the stand-alone start-up leaves it, over a fake engine.
-    void Start(bool completeStartup = true) {
-        form = std::make_unique<ZIDezeZeva>(&host);
+    void Start(bool completeStartup = true, TSettingsContext& settings = ProcessSettingsContext()) {
+        form = std::make_unique<ZIDezeZeva>(&host, settings);
         form->OnFinished = [this] { ++finished; };
         auto e = std::make_unique<FakeEngine>();
         engine = e.get();
@@ -114,7 +115,7 @@ protected:
             rec.Streams[0].Duration = 61.0;
             return true;
         };
-        ReadStartupSettings(form->State(), false);
+        ReadStartupSettings(form->Settings(), form->State(), false);
         form->Layout().ShowTools(form->State().ToolsWanted());
         form->ConnectInput(true);
         if (completeStartup) form->StartupCompleted();
@@ -211,6 +212,48 @@ TEST_F(FormTest, AWindowWhoseStartUpNeverEndedKeepsNothing) {
     EXPECT_EQ(Slurp(DefaultPlaylistFile), kept);
     EXPECT_FALSE(Stored(keys::VOLUME).has_value());
     EXPECT_FALSE(Stored(keys::INT_SZ_W).has_value());
+}
+
+// A second player of the process (or a test) gives its window a settings context of its own: the
+// window reads, plays with and keeps only that, and the process's settings stay as they were.
+TEST_F(FormTest, AWindowOnASettingsContextOfItsOwnLeavesTheProcessSettingsAlone) {
+    WriteInt(keys::VOLUME, 70);
+    const std::string processFile = Slurp(SettingsFile);
+    const TProcessSettings processValues = ProcessSettings;
+    const TCommandKeyTable processKeys = CommandKeys;
+
+    TSettingsContext own;
+    own.Paths.PluginDir = plugin;
+    own.Paths.SettingsDir = dir.file("own/");
+    own.Paths.SettingsFile = dir.file("own/Quorvista.ini");
+    own.Paths.LanguageFile = dir.write("own/Quorvista.lng", "[Own]\n2000=loudness\n");
+    own.Paths.DefaultPlaylistFile = dir.file("own/quorvista.crv");
+    own.LanguageName = "Own";
+    own.Values.Beep = false;
+    own.Keys = processKeys;
+    own.WriteInt(keys::VOLUME, 35);
+    // Keys reach their commands through the window's own table only.
+    CommandKeys = TCommandKeyTable{};
+
+    Start(true, own);
+    EXPECT_EQ(own.Values.Volume, 35);
+    EXPECT_EQ(Find<QLabel>("VolumePanel")->text(), "loudness 35%");
+    Play("a.mp3");
+    EXPECT_TRUE(SeekLogged("volume 0 35")) << "the file plays at the context's volume";
+    Click(Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(own.Values.Volume, 36);
+    form->resize(700, 450);
+    ASSERT_TRUE(form->ExecCommand(cmExit, 0));
+    CommandKeys = processKeys;
+
+    const std::pair<SettingKey, std::string> written[] = {
+        {keys::VOLUME, "36"}, {keys::INT_SZ_W, "700"}, {keys::INT_SZ_H, "450"}, {keys::TOOLS_DEF, "1"}};
+    for (const auto& [key, value] : written)
+        EXPECT_EQ(ini::ReadValue(own.Paths.SettingsFile, key.Section, key.Name), value) << key.Name;
+    EXPECT_TRUE(FileExists(own.Paths.DefaultPlaylistFile));
+    EXPECT_EQ(Slurp(SettingsFile), processFile);
+    EXPECT_FALSE(FileExists(DefaultPlaylistFile));
+    EXPECT_EQ(ProcessSettings.Volume, processValues.Volume);
 }
 
 TEST_F(FormTest, KeysReachTheirCommandsThroughTheMenusAndTheKeyTable) {

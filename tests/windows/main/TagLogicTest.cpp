@@ -11,6 +11,7 @@
 #include "TestMedia.h"
 #include "config/ConfigFixture.h"
 #include "config/Settings.h"
+#include "config/SettingsContext.h"
 #include "platform/IniFile.h"
 #include "windows/main/PlaybackControl.h"
 #include "windows/main/TagEditorLogic.h"
@@ -202,7 +203,7 @@ protected:
         ProcessSettings = TProcessSettings{};
         clip = dir.write("media/clip.avi");
         other = dir.write("media/other.avi");
-        control = std::make_unique<PlaybackControl>(state, list);
+        control = std::make_unique<PlaybackControl>(state, list, ProcessSettingsContext());
         control->SetEngine(&engine);
         QObject::connect(control.get(), &PlaybackControl::fileOpened,
                          [this](const QString& name) { opened.push_back(name.toStdString()); });

@@ -22,8 +22,6 @@
 
 namespace qv {
 
-using TCommandKeyTable = std::array<TCommandKey, kCommandKeyCount>;
-
 class THotKeyEdit {
 public:
     static constexpr int kLineCount = static_cast<int>(kEditableCommandKeys);

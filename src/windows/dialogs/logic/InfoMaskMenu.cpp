@@ -4,7 +4,6 @@
 #include <type_traits>
 
 #include "config/LangTexts.h"
-#include "config/Language.h"
 
 namespace qv {
 namespace {
@@ -15,10 +14,10 @@ constexpr int kEnterTag = kFieldCount;
 
 } // namespace
 
-std::vector<TMaskMenuItem> MaskMenuItems() {
+std::vector<TMaskMenuItem> MaskMenuItems(const TSettingsContext& settings) {
     std::vector<TMaskMenuItem> items;
     for (int i = 0; i < kFieldCount; ++i)
-        items.push_back({LangText(kMaskFieldTextBase + i) + "\t:" + MaskMenuInsert(i), i});
+        items.push_back({settings.LangText(kMaskFieldTextBase + i) + "\t:" + MaskMenuInsert(i), i});
     items.push_back({std::string("ENTER\t:") + kMaskLineSeparator, kEnterTag});
     return items;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "config/SettingsContext.h"
+
 namespace qv {
 
 inline constexpr char kMaskLineSeparator = '|';
@@ -15,8 +17,8 @@ struct TMaskMenuItem {
     int Tag;             // 0..24 a field, 25 the line separator
 };
 
-// The 26 items in menu order, captions in the current interface language.
-std::vector<TMaskMenuItem> MaskMenuItems();
+// The 26 items in menu order, captions in the interface language of settings.
+std::vector<TMaskMenuItem> MaskMenuItems(const TSettingsContext& settings);
 
 // What the item with this tag appends to a mask ("" for a tag the menu does not have).
 std::string MaskMenuInsert(int tag);

@@ -1,13 +1,12 @@
 #include "windows/dialogs/logic/SettsEnvironment.h"
 
-#include "config/PluginSettPath.h"
-
 namespace qv {
 
-TSettsEnvironment SettsEnvironmentOf(const TPlayerState& state, const IPlayerHost* host,
-                                     const IEngine* engine, std::string hotKeysNote) {
+TSettsEnvironment SettsEnvironmentOf(TSettingsContext& settings, const TPlayerState& state,
+                                     const IPlayerHost* host, const IEngine* engine,
+                                     std::string hotKeysNote) {
     TSettsEnvironment env;
-    env.ContentAvailable = ContentPluginAvailable();
+    env.ContentAvailable = settings.ContentPluginAvailable();
     // No file manager on Linux hands the player its selection.
     env.FileManagerWindow = false;
     env.LauncherPresent = host && host->LauncherPresent();

@@ -14,7 +14,8 @@
 namespace qv {
 
 // host and engine may be null (a window still being built): nothing is offered of them then.
-TSettsEnvironment SettsEnvironmentOf(const TPlayerState& state, const IPlayerHost* host,
-                                     const IEngine* engine, std::string hotKeysNote);
+// settings: the window's (the content plug-in is looked for beside its library).
+TSettsEnvironment SettsEnvironmentOf(TSettingsContext& settings, const TPlayerState& state,
+                                     const IPlayerHost* host, const IEngine* engine, std::string hotKeysNote);
 
 } // namespace qv

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "config/Settings.h"
 #include "config/SettingsKeys.h"
 #include "platform/IniFile.h"
 #include "platform/TextCodec.h"
@@ -53,33 +52,34 @@ std::string MaskValueToWrite(std::string_view mask) {
     return std::string(mask);
 }
 
-TSettsModel::TSettsModel(TSettsEnvironment env) : env_(std::move(env)), hotKeys_(CommandKeys) {
+TSettsModel::TSettsModel(TSettingsContext& settings, TSettsEnvironment env)
+    : settings_(settings), env_(std::move(env)), hotKeys_(settings.Keys) {
     // The fonts and colours the window's panels have before any style applies.
     const TPlayerState design;
-    const TProcessSettings& process = ProcessSettings;
+    const TProcessSettings& process = settings_.Values;
 
     listStyles_ = process.ListStyles;
-    listColor_ = ReadColor(keys::BKG_LIST, design.ListBackground);
+    listColor_ = settings_.ReadColor(keys::BKG_LIST, design.ListBackground);
 
-    position_ = RadioIndex(ReadInt(keys::INT_POS), 3);
-    size_ = RadioIndex(ReadInt(keys::INT_SIZE), 3);
-    const std::int32_t last = ReadInt(keys::SETTS_LAST);
+    position_ = RadioIndex(settings_.ReadInt(keys::INT_POS), 3);
+    size_ = RadioIndex(settings_.ReadInt(keys::INT_SIZE), 3);
+    const std::int32_t last = settings_.ReadInt(keys::SETTS_LAST);
     activePage_ = InRange(last, kSettsPageCount) ? last : 0;
-    videoSize_ = ReadBool(keys::VIDEOSIZE);
+    videoSize_ = settings_.ReadBool(keys::VIDEOSIZE);
 
-    seekFade_ = ReadBool(keys::M_SEEKFADE);
-    fadeIn_ = ReadBool(keys::M_STARTFADE);
-    fadeOut_ = ReadBool(keys::M_STOPFADE);
+    seekFade_ = settings_.ReadBool(keys::M_SEEKFADE);
+    fadeIn_ = settings_.ReadBool(keys::M_STARTFADE);
+    fadeOut_ = settings_.ReadBool(keys::M_STOPFADE);
 
-    infoStart_ = ReadBool(keys::I_ONSTART);
-    infoFast_ = ReadBool(keys::I_FAST_IN_DIALOG);
-    infoFastNet_ = ReadBool(keys::I_FASTNET);
+    infoStart_ = settings_.ReadBool(keys::I_ONSTART);
+    infoFast_ = settings_.ReadBool(keys::I_FAST_IN_DIALOG);
+    infoFastNet_ = settings_.ReadBool(keys::I_FASTNET);
     ApplyInfoBaseRule();
 
-    playOnStart_ = ReadBool(keys::PLAYONSTART);
-    clearOnMulty_ = ReadBool(keys::CLEARONGROUP);
-    multy_ = ReadBool(keys::MULTY);
-    markedBad_ = ReadBool(keys::MARKBAD);
+    playOnStart_ = settings_.ReadBool(keys::PLAYONSTART);
+    clearOnMulty_ = settings_.ReadBool(keys::CLEARONGROUP);
+    multy_ = settings_.ReadBool(keys::MULTY);
+    markedBad_ = settings_.ReadBool(keys::MARKBAD);
 
     trayMask_ = MaskField(process.TrayInfoMask);
     clipMask_ = MaskField(process.ClipInfoMask);
@@ -88,21 +88,21 @@ TSettsModel::TSettsModel(TSettsEnvironment env) : env_(std::move(env)), hotKeys_
 
     TTextPaintStyle style;
     display_.Font = design.DisplayFont;
-    ReadTextStyle(kDisplayStyleSection, display_.Font, style);
+    settings_.ReadTextStyle(kDisplayStyleSection, display_.Font, style);
     display_.Color = style.BkColor;
     title_.Font = design.TitleFont;
-    ReadTextStyle(kInfoStringStyleSection, title_.Font, style);
+    settings_.ReadTextStyle(kInfoStringStyleSection, title_.Font, style);
     title_.Color = style.BkColor;
 
     restoreOnExit_ = process.NoExit;
-    quiqClose_ = ReadBool(keys::QUIG_AUTOCLOSE);
-    beep_ = ReadBool(keys::BEEP);
-    minTray_ = ReadBool(keys::MUNIMIZE);
+    quiqClose_ = settings_.ReadBool(keys::QUIG_AUTOCLOSE);
+    beep_ = settings_.ReadBool(keys::BEEP);
+    minTray_ = settings_.ReadBool(keys::MUNIMIZE);
 
-    osdMode_ = RadioIndex(ReadByte(keys::OSD_MODE), 3);
+    osdMode_ = RadioIndex(settings_.ReadByte(keys::OSD_MODE), 3);
     for (std::size_t n = 0; n < osd_.size(); ++n) {
         osd_[n].Font = design.OsdFont;
-        ReadOSDStyle(kOsdStyleSections[n], osd_[n].Font, osd_[n].Style);
+        settings_.ReadOSDStyle(kOsdStyleSections[n], osd_[n].Font, osd_[n].Style);
     }
 
     audioDevice_ = env_.AudioDevice;
@@ -281,7 +281,7 @@ void TSettsModel::SetFadeOut(bool on) {
 // every file; each change of the three information boxes sets it again from the stored switch.
 void TSettsModel::ApplyInfoBaseRule() {
     infoBaseEnabled_ = env_.ContentAvailable && infoStart_ && !infoFast_ && !infoFastNet_;
-    infoBase_ = infoBaseEnabled_ && ProcessSettings.UseBase;
+    infoBase_ = infoBaseEnabled_ && settings_.Values.UseBase;
 }
 
 void TSettsModel::SetInfoStart(bool on) {
@@ -331,103 +331,103 @@ void TSettsModel::SetMinTray(bool on) {
 // --- OK ---
 
 void TSettsModel::Commit() {
-    TProcessSettings& process = ProcessSettings;
+    TProcessSettings& process = settings_.Values;
     const std::uint16_t groups = ChangedGroups();
 
     process.ListStyles = listStyles_;
-    WriteColor(keys::BKG_LIST, listColor_);
-    WriteListStyles();
+    settings_.WriteColor(keys::BKG_LIST, listColor_);
+    settings_.WriteListStyles();
 
     if (groups & sgOsd) {
         for (std::size_t n = 0; n < osd_.size(); ++n) {
             CaptureOSDStyle(osd_[n].Font, osd_[n].Style);
-            WriteOSDStyle(kOsdStyleSections[n], osd_[n].Style);
+            settings_.WriteOSDStyle(kOsdStyleSections[n], osd_[n].Style);
         }
-        WriteInt(keys::OSD_MODE, osdMode_);
+        settings_.WriteInt(keys::OSD_MODE, osdMode_);
     }
 
     if (groups & sgFonts) {
         TTextPaintStyle style;
         CaptureTextStyle(display_.Font, style);
         style.BkColor = display_.Color;
-        WriteTextStyle(kDisplayStyleSection, style);
+        settings_.WriteTextStyle(kDisplayStyleSection, style);
         CaptureTextStyle(title_.Font, style);
         style.BkColor = title_.Color;
-        WriteTextStyle(kInfoStringStyleSection, style);
+        settings_.WriteTextStyle(kInfoStringStyleSection, style);
     }
 
-    WriteInt(keys::INT_POS, position_);
-    WriteInt(keys::INT_SIZE, size_);
-    WriteBool(keys::VIDEOSIZE, videoSize_);
+    settings_.WriteInt(keys::INT_POS, position_);
+    settings_.WriteInt(keys::INT_SIZE, size_);
+    settings_.WriteBool(keys::VIDEOSIZE, videoSize_);
 
     if (groups & sgHotKeys) {
         // The keys come from the copy; the hot-key identifiers stay those the window holds, so
         // that it can release what it registered.
         const TCommandKeyTable& edited = hotKeys_.Table();
         for (std::size_t i = 0; i < kCommandKeyCount; ++i) {
-            CommandKeys[i].Key = edited[i].Key;
-            CommandKeys[i].Shift = edited[i].Shift;
-            CommandKeys[i].SystemKey = edited[i].SystemKey;
+            settings_.Keys[i].Key = edited[i].Key;
+            settings_.Keys[i].Shift = edited[i].Shift;
+            settings_.Keys[i].SystemKey = edited[i].SystemKey;
         }
-        SaveCommandKeys();
+        settings_.SaveCommandKeys();
     }
 
     if (groups & sgFades) {
-        WriteBool(keys::M_SEEKFADE, seekFade_);
-        WriteBool(keys::M_STARTFADE, fadeIn_);
-        WriteBool(keys::M_STOPFADE, fadeOut_);
+        settings_.WriteBool(keys::M_SEEKFADE, seekFade_);
+        settings_.WriteBool(keys::M_STARTFADE, fadeIn_);
+        settings_.WriteBool(keys::M_STOPFADE, fadeOut_);
     }
 
     if (groups & sgDevices) {
-        WriteInt(keys::DEV_AUDIO, audioDevice_);
-        WriteInt(keys::DEV_MIDI, midiDevice_);
+        settings_.WriteInt(keys::DEV_AUDIO, audioDevice_);
+        settings_.WriteInt(keys::DEV_MIDI, midiDevice_);
     }
 
     if (groups & sgInfo) {
-        WriteBool(keys::I_ONSTART, infoStart_);
-        WriteBool(keys::I_FAST, infoFast_);
-        WriteBool(keys::I_FASTNET, infoFastNet_);
+        settings_.WriteBool(keys::I_ONSTART, infoStart_);
+        settings_.WriteBool(keys::I_FAST, infoFast_);
+        settings_.WriteBool(keys::I_FASTNET, infoFastNet_);
     }
 
     if (groups & sgEvents) {
-        WriteBool(keys::MUNIMIZE, minTray_);
-        WriteBool(keys::BEEP, beep_);
+        settings_.WriteBool(keys::MUNIMIZE, minTray_);
+        settings_.WriteBool(keys::BEEP, beep_);
         // Without the launcher the box shows no stored choice: writing it would erase one.
-        if (RestoreOnExitEnabled()) WriteBool(keys::NOEXIT, restoreOnExit_);
+        if (RestoreOnExitEnabled()) settings_.WriteBool(keys::NOEXIT, restoreOnExit_);
     }
 
     if (groups & sgListOptions) {
-        WriteBool(keys::PLAYONSTART, playOnStart_);
+        settings_.WriteBool(keys::PLAYONSTART, playOnStart_);
         if (MultyEnabled()) {
-            WriteBool(keys::CLEARONGROUP, clearOnMulty_);
-            WriteBool(keys::MULTY, multy_);
+            settings_.WriteBool(keys::CLEARONGROUP, clearOnMulty_);
+            settings_.WriteBool(keys::MULTY, multy_);
         }
-        WriteBool(keys::MARKBAD, markedBad_);
+        settings_.WriteBool(keys::MARKBAD, markedBad_);
     }
 
     if (groups & sgMasks) {
         process.TrayInfoMask = trayMask_;
         process.ClipInfoMask = clipMask_;
         process.ClipInfoCap = !clipNoCap_;
-        WriteStr(keys::TRAYINFOMASK, MaskValueToWrite(trayMask_));
-        WriteStr(keys::CLIPINFOMASK, MaskValueToWrite(clipMask_));
-        WriteBool(keys::CLIPINFOCAP, process.ClipInfoCap);
+        settings_.WriteStr(keys::TRAYINFOMASK, MaskValueToWrite(trayMask_));
+        settings_.WriteStr(keys::CLIPINFOMASK, MaskValueToWrite(clipMask_));
+        settings_.WriteBool(keys::CLIPINFOCAP, process.ClipInfoCap);
     }
 
     if (infoBase_ != process.UseBase) {
         process.UseBase = infoBase_;
-        WriteBool(keys::USEBASE, infoBase_);
+        settings_.WriteBool(keys::USEBASE, infoBase_);
     }
     if (timeScale_ != process.TimeScale) {
         process.TimeScale = timeScale_;
-        WriteBool(keys::TIMESCALE, timeScale_);
+        settings_.WriteBool(keys::TIMESCALE, timeScale_);
     }
 
-    WriteBool(keys::QUIG_AUTOCLOSE, quiqClose_);
+    settings_.WriteBool(keys::QUIG_AUTOCLOSE, quiqClose_);
 }
 
 void TSettsModel::SaveLastPage() const {
-    WriteInt(keys::SETTS_LAST, activePage_);
+    settings_.WriteInt(keys::SETTS_LAST, activePage_);
 }
 
 } // namespace qv

@@ -9,8 +9,8 @@
 // auto-close) and the keys of each group marked in ChangedGroups, nothing else; the main window
 // then re-reads the groups it has (ApplySettings).
 //
-// The settings are the process's (ProcessSettingsContext): the file, the process-wide values and
-// the hot-key table.
+// The settings are the window's context (SettingsContext.h): its file, its values and its
+// hot-key table.
 #pragma once
 
 #include <array>
@@ -21,6 +21,7 @@
 
 #include "config/ColorText.h"
 #include "config/CommandKeys.h"
+#include "config/SettingsContext.h"
 #include "config/TextStyles.h"
 #include "windows/dialogs/logic/HotKeyEdit.h"
 #include "windows/main/CommandCodes.h"
@@ -54,7 +55,7 @@ struct TSettsPageDef {
 const std::array<TSettsPageDef, kSettsPageCount>& SettsPages();
 
 // The group the mask fields mark; no group of the main window re-reads it (the masks are
-// process-wide values the dialog sets itself).
+// values of the settings context the dialog sets itself).
 inline constexpr std::uint16_t sgMasks = 0x0020;
 
 // What the main window and its host know that the dialog shows.
@@ -85,8 +86,8 @@ struct TPanelLook {
 
 class TSettsModel {
 public:
-    // Reads every value the dialog shows (FormCreate).
-    explicit TSettsModel(TSettsEnvironment env);
+    // Reads every value the dialog shows (FormCreate) from settings, which Commit writes.
+    TSettsModel(TSettingsContext& settings, TSettsEnvironment env);
 
     const TSettsEnvironment& Environment() const { return env_; }
     std::uint16_t ChangedGroups() const { return hotKeys_.Changed() ? changed_ | sgHotKeys : changed_; }
@@ -194,7 +195,7 @@ public:
     // --- About ---
     bool ShowFor() const { return !env_.Standalone; }
 
-    // OK: writes the settings file as described at the top and updates the process-wide values
+    // OK: writes the settings file as described at the top and updates the context's values
     // and the hot-key table. ChangedGroups is what the main window applies.
     void Commit();
     // The dialog goes: SETTS/LAST := the active page.
@@ -204,6 +205,7 @@ private:
     void Mark(std::uint16_t group) { changed_ |= group; }
     void ApplyInfoBaseRule();
 
+    TSettingsContext& settings_;
     TSettsEnvironment env_;
     std::uint16_t changed_ = 0;
     int activePage_ = 0;

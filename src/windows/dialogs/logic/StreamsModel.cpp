@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "config/Language.h"
-#include "config/Settings.h"
-#include "config/SettingsKeys.h"
 #include "windows/main/StreamStates.h"
 
 namespace qv {
@@ -14,16 +11,16 @@ constexpr int kStreamNameText = 1005;
 constexpr int kStreamVolumeText = 1009;
 } // namespace
 
-TStreamsModel::TStreamsModel(std::vector<TStreamState>& streams, int count, const std::string& liveKey,
-                             TApplyVolume applyVolume)
-    : streams_(streams), count_(std::clamp(count, 0, static_cast<int>(streams.size()))), liveKey_(liveKey),
-      section_(liveKey), applyVolume_(std::move(applyVolume)) {
+TStreamsModel::TStreamsModel(TSettingsContext& settings, std::vector<TStreamState>& streams, int count,
+                             const std::string& liveKey, TApplyVolume applyVolume)
+    : settings_(settings), streams_(streams), count_(std::clamp(count, 0, static_cast<int>(streams.size()))),
+      liveKey_(liveKey), section_(liveKey), applyVolume_(std::move(applyVolume)) {
     if (count_ > 0) shown_ = Record();
 }
 
 std::vector<std::string> TStreamsModel::StreamNames() const {
     std::vector<std::string> names;
-    const std::string text = LangText(kStreamNameText);
+    const std::string text = settings_.LangText(kStreamNameText);
     for (int n = 1; n <= count_; ++n)
         names.push_back(text + " " + std::to_string(n));
     return names;
@@ -41,7 +38,7 @@ void TStreamsModel::Select(int index) {
 
 // The interface text is not a format: a translation with "%" in it is shown as it is.
 std::string TStreamsModel::VolumeText() const {
-    return LangText(kStreamVolumeText) + " " + std::to_string(shown_.Volume) + " %";
+    return settings_.LangText(kStreamVolumeText) + " " + std::to_string(shown_.Volume) + " %";
 }
 
 void TStreamsModel::SetMuted(bool on) {
@@ -62,16 +59,16 @@ void TStreamsModel::SetVolume(int volume) {
 void TStreamsModel::Store() {
     if (count_ <= 0) return;
     if (!FileGone()) shown_ = Record();
-    if (ProcessSettings.RestoreAParam) WriteStreamState(section_, selected_ + 1, shown_);
+    if (settings_.Values.RestoreAParam) WriteStreamState(settings_, section_, selected_ + 1, shown_);
 }
 
 bool TStreamsModel::KeepSettings() const {
-    return ProcessSettings.RestoreAParam;
+    return settings_.Values.RestoreAParam;
 }
 
 void TStreamsModel::SetKeepSettings(bool on) {
-    ProcessSettings.RestoreAParam = on;
-    WriteBool(keys::RESTOREAPARAM, on);
+    settings_.Values.RestoreAParam = on;
+    settings_.WriteBool(keys::RESTOREAPARAM, on);
 }
 
 } // namespace qv

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "config/SettingsContext.h"
 #include "windows/main/PlayerState.h"
 
 namespace qv {
@@ -28,8 +29,9 @@ public:
 
     // streams: the window's records; count: the file's audio streams (at most as many as there
     // are records); liveKey: the window's stream key, whose value now names the file's section.
-    TStreamsModel(std::vector<TStreamState>& streams, int count, const std::string& liveKey,
-                  TApplyVolume applyVolume);
+    // settings: the window's (the texts, the keep switch, the folder of tune_audio.ini).
+    TStreamsModel(TSettingsContext& settings, std::vector<TStreamState>& streams, int count,
+                  const std::string& liveKey, TApplyVolume applyVolume);
 
     int Count() const { return count_; }
     const std::string& Section() const { return section_; }
@@ -59,6 +61,7 @@ public:
 private:
     TStreamState& Record() { return streams_[static_cast<std::size_t>(selected_)]; }
 
+    TSettingsContext& settings_;
     std::vector<TStreamState>& streams_;
     int count_;
     const std::string& liveKey_;
