@@ -71,6 +71,9 @@ int ReadTags(avitag::FileReader& file, TINFO_tags& tags) {
     if (riffEnd > fileSize) return itRiffSizeTooBig;
     if (!file.read(8, hdr, 4)) return itReadError;
     if (!ByteView(hdr, 4).matches(0, "AVI ")) return itNotAvi;
+    // A size that holds no chunk at all (0 from a muxer that never came back to it) is no size:
+    // the form ends with the file, as the writer takes it.
+    if (riffEnd <= 12) riffEnd = fileSize;
 
     std::vector<std::uint8_t> buf(avitag::kChunkBuffer);
     bool faulty = false;

@@ -175,16 +175,18 @@ TEST(AVITagWrite, ItemsAreZeroTerminatedAndPaddedToEvenSizes) {
     EXPECT_TRUE(ParseAvi(path).valid);
 }
 
-// A RIFF size that ends inside a chunk is stale (a muxer that never came back to it): the reader,
-// like the writer, then takes the form to end with the file and finds the items behind the index.
+// A RIFF size that ends inside a chunk, or holds no chunk at all, is stale (a muxer that never
+// came back to it): the reader, like the writer, then takes the form to end with the file and
+// finds the items behind the index.
 TEST(AVITagRead, TakesARiffSizeThatEndsInsideAChunkAsWrong) {
     const std::string path = TempDir() + "/stale.avi";
     Bytes avi = MakeAvi({.afterIndex = {List("INFO", {Chunk("INAM", "Behind")})}});
     WriteFile(path, avi);
     const AviShape shape = ParseAvi(path);
     ASSERT_TRUE(shape.valid) << shape.problem;
-    // Inside the main header (at 24, behind the header list's start) and inside the movie list.
-    for (const std::uint64_t riffEnd : {std::uint64_t{40}, shape.moviPos + 16}) {
+    // Size 0 and 4 (no chunk), inside the main header (at 24, behind the header list's start)
+    // and inside the movie list.
+    for (const std::uint64_t riffEnd : {std::uint64_t{8}, std::uint64_t{12}, std::uint64_t{40}, shape.moviPos + 16}) {
         SCOPED_TRACE(riffEnd);
         PutLE32(avi, 4, static_cast<std::uint32_t>(riffEnd - 8));
         WriteFile(path, avi);
