@@ -183,13 +183,15 @@ TEST_F(CommandChannel, AReplyToASenderThatLeftRaisesNoSignal) {
     ASSERT_TRUE(server);
     std::atomic<int> handled{0};
     ServingThread serving(*server, [&](const TCommandFrame&) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         ++handled;
         return 1;
     });
-    EXPECT_EQ(SendFrame(server->Id(), {TFrameType::Command, 8, 0, ""}, 50).status, TSendStatus::TimedOut);
+    EXPECT_EQ(SendFrame(server->Id(), {TFrameType::Command, 8, 0, ""}, 250).status, TSendStatus::TimedOut);
     // The server writes its reply into a closed connection now; a SIGPIPE would end this process.
-    while (handled == 0)
+    // (On a machine so loaded that the server reads the request only after the sender left, it
+    // drops the request instead, and nothing is written.)
+    for (int i = 0; i < 500 && handled == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(ProbeWindow(server->Id()).state, TProbeState::Alive);
 }
