@@ -113,6 +113,10 @@ protected:
         tray_->Start({"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "120",
                       "--height", "24", "--SetDockType", "true"});
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        // The pictures go through ximagesink: Mesa's software OpenGL, which glimagesink would use
+        // here, now and then frees memory on its thread that the address sanitizer never saw
+        // allocated and ends the program. What these tests look at is the window manager's side.
+        ::setenv("QV_VIDEO_SINK", "ximagesink", 1);
         static int argc = 1;
         static char name[] = "main_window_x11";
         static char* argv[] = {name, nullptr};
