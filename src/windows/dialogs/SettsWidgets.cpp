@@ -5,6 +5,7 @@
 #include <QStyledItemDelegate>
 
 #include "controls/OutlinedText.h"
+#include "controls/PanelPaint.h"
 #include "controls/UiBridge.h"
 #include "controls/VxPanel.h"
 #include "controls/XPThemes.h"
@@ -171,9 +172,7 @@ void PaintBlended(TVxPanel& panel, QPainter& canvas, const QRect& rect) {
                                                 : panel.palette().color(QPalette::WindowText));
         text.drawText(panel.TextImage.rect(), Qt::AlignCenter | Qt::TextSingleLine, panel.Caption());
     }
-    TBitmap24 blended = FromQImage(panel.BlendImage);
-    BlendBitmaps(FromQImage(panel.Picture), FromQImage(panel.TextImage), blended, 17);
-    panel.BlendImage = ToQImage(blended);
+    BlendPanelText(panel);
     canvas.drawImage(rect, panel.BlendImage);
 }
 
@@ -208,7 +207,11 @@ void PaintTitlePreview(TVxPanel& panel, QPainter& canvas, bool& proced) {
 }
 
 void PaintDisplayPreview(TVxPanel& panel, QPainter& canvas, bool& proced) {
-    if (PaintThemedBlend(panel, canvas, TThemeClass::Window, 9, 3)) proced = false;
+    // Without the desktop's style the panel draws its frame and caption itself, as the main
+    // window's display does.
+    if (!ThemesOn()) return;
+    proced = false;
+    PaintPositionDisplay(panel, canvas, panel.Color(), false);
 }
 
 } // namespace qv

@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <qdrawutil.h>
 
+#include "controls/PanelPaint.h"
 #include "controls/UiBridge.h"
 #include "controls/VxPanel.h"
 #include "controls/VxTrackBar.h"
@@ -35,9 +36,6 @@ constexpr QStyle::StandardPixmap kImages[] = {
     QStyle::SP_DesktopIcon,      QStyle::SP_FileDialogListView, QStyle::SP_TitleBarShadeButton,
 };
 
-// The text weighs 17/32 over the themed face of the title line and the time display.
-constexpr int kBlendWeight = 17;
-
 // A slider over a bar the panel paints: it takes the mouse and the keys and draws nothing.
 class TBarInput final : public TVxTrackBar {
 public:
@@ -62,13 +60,6 @@ QRect ToQRect(const TRect& r) {
 
 QColor TextColor(const TVxPanel& p) {
     return p.FontColor().isValid() ? p.FontColor() : p.palette().color(QPalette::WindowText);
-}
-
-// BlendImage := the text picture over the face picture, both of the panel's size.
-void Blend(TVxPanel& p) {
-    TBitmap24 blended = FromQImage(p.BlendImage);
-    BlendBitmaps(FromQImage(p.Picture), FromQImage(p.TextImage), blended, kBlendWeight);
-    p.BlendImage = ToQImage(blended);
 }
 
 } // namespace
@@ -391,7 +382,7 @@ void TRemotePanel::PaintTitle(QPainter& canvas, bool& proced) {
         QPainter face(&p.Picture);
         if (DrawThemeElement(face, &p, TThemeClass::Button, 1, 3, p.Picture.rect())) {
             face.end();
-            Blend(p);
+            BlendPanelText(p);
             canvas.drawImage(p.rect(), p.BlendImage);
             return;
         }
@@ -409,31 +400,9 @@ void TRemotePanel::PaintTitle(QPainter& canvas, bool& proced) {
 
 void TRemotePanel::PaintDisplay(QPainter& canvas, bool& proced) {
     if (!themed_) return; // the panel draws its frame and caption itself
-    TVxPanel& p = *DisplayPanel;
-    p.SetPictureSize();
-    // The display's face: its own colour where the style has no face for it (the quick view's
-    // display looks the same), the text then blended over it.
-    p.Picture.fill(p.Color());
-    p.TextImage.fill(p.Color());
-    p.BlendImage.fill(p.Color());
-    {
-        QPainter face(&p.Picture);
-        DrawThemeElement(face, &p, TThemeClass::Window, 9, 3, p.Picture.rect());
-    }
     proced = false;
-    {
-        QPainter text(&p.TextImage);
-        text.setFont(p.font());
-        text.setPen(TextColor(p));
-        const QString caption = text.fontMetrics().elidedText(p.Caption(), Qt::ElideRight, p.width());
-        text.drawText(p.TextImage.rect(), Qt::AlignCenter | Qt::TextSingleLine, caption);
-    }
-    if (settings_.Values.NbDisplay) {
-        canvas.drawImage(p.rect(), p.TextImage);
-        return;
-    }
-    Blend(p);
-    canvas.drawImage(p.rect(), p.BlendImage);
+    // Its own colour where the style has no face for it (the quick view's display looks the same).
+    PaintPositionDisplay(*DisplayPanel, canvas, DisplayPanel->Color(), settings_.Values.NbDisplay);
 }
 
 bool TRemotePanel::eventFilter(QObject* watched, QEvent* event) {

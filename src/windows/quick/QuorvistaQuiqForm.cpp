@@ -15,6 +15,7 @@
 
 #include "config/SettingsKeys.h"
 #include "config/TextStyles.h"
+#include "controls/PanelPaint.h"
 #include "controls/UiBridge.h"
 #include "controls/VideoSurface.h"
 #include "controls/VirtualKeys.h"
@@ -33,7 +34,6 @@ namespace {
 constexpr int kRemoteHeight = 71;
 constexpr int kPosTrackHeight = 15;
 constexpr int kVolTrackWidth = 100;
-constexpr int kDisplayBlend = 17; // the text weighs 17/32 over the display's background
 
 enum TButtonImage { biPlay = 0, biDisabled = 1, biPause = 2 };
 
@@ -551,31 +551,7 @@ void TAShowQuiqForm::VolTrackChanged() {
 // The position display: the caption on the display's own background, blended at 17/32 over it
 // for the soft look of the player's displays (or plain with DEBUG/NBDISPLAY).
 void TAShowQuiqForm::PaintDisplay(TVxPanel* panel, QPainter& canvas, bool& proced) {
-    panel->SetPictureSize();
-    panel->Picture.fill(displayBackground_);
-    {
-        QPainter picture(&panel->Picture);
-        DrawThemeElement(picture, panel, TThemeClass::Window, 9, 3, panel->rect());
-    }
-    panel->TextImage.fill(displayBackground_);
-    {
-        QPainter text(&panel->TextImage);
-        text.setFont(panel->font());
-        text.setPen(panel->FontColor().isValid() ? panel->FontColor() : palette().color(QPalette::WindowText));
-        const QString caption =
-            QFontMetrics(panel->font()).elidedText(panel->Caption(), Qt::ElideRight, panel->width());
-        text.drawText(panel->rect(), Qt::AlignCenter | Qt::TextSingleLine, caption);
-    }
-    if (settings_.Values.NbDisplay) {
-        canvas.drawImage(0, 0, panel->TextImage);
-    } else {
-        const TBitmap24 background = FromQImage(panel->Picture);
-        const TBitmap24 text = FromQImage(panel->TextImage);
-        TBitmap24 blend = background;
-        BlendBitmaps(background, text, blend, kDisplayBlend);
-        panel->BlendImage = ToQImage(blend);
-        canvas.drawImage(0, 0, panel->BlendImage);
-    }
+    PaintPositionDisplay(*panel, canvas, displayBackground_, settings_.Values.NbDisplay);
     // The bevel stays the panel's own.
     const int w = panel->width(), h = panel->height();
     canvas.setPen(panel->ColorHighLight());
