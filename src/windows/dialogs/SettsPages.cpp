@@ -1,6 +1,5 @@
 // The pages of the settings dialog: their controls with the system's names and texts, each bound
 // to the model.
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -8,10 +7,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "controls/ProductIcon.h"
 #include "controls/UiBridge.h"
 #include "controls/VxPanel.h"
 #include "controls/XPControls.h"
@@ -495,7 +494,7 @@ QWidget* TMediaSetts::BuildAboutPage() {
     auto* v = new QVBoxLayout(panel);
     auto* picture = new QLabel(panel);
     picture->setObjectName(QStringLiteral("imgAbout"));
-    picture->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MediaPlay).pixmap(48, 48));
+    picture->setPixmap(QPixmap::fromImage(ProductIconPicture(48)));
     auto* version = new QLabel(QStringLiteral("Quorvista " QV_VERSION), panel);
     version->setObjectName(QStringLiteral("lbVer"));
     auto* forHost = new QLabel(QStringLiteral("for Double Commander"), panel);

@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "controls/ProductIcon.h"
 #include "controls/UiBridge.h"
 #include "controls/VxPanel.h"
 #include "controls/VxTrackBar.h"
@@ -76,6 +77,8 @@ ZIDezeZeva::ZIDezeZeva(IPlayerHost* host, TSettingsContext& settings, QWidget* p
     setObjectName(QStringLiteral("ZIDezeZeva"));
     // Inside the file manager the host's application must not end with this window.
     setAttribute(Qt::WA_QuitOnClose, false);
+    // The task bar, the window switcher and the tray's resting picture show the player's icon.
+    setWindowIcon(ProductIcon());
     resize(631, 406);
     const char* trace = std::getenv("QV_TRACE");
     trace_ = trace && *trace && *trace != '0';
