@@ -77,11 +77,12 @@ public:
         gst_bin_add(GST_BIN(pipeline_.get()), decoder);
         g_signal_connect(decoder, "pad-added", G_CALLBACK(&TGrabPipeline::OnPadAdded), this);
         g_signal_connect(decoder, "source-setup", G_CALLBACK(&TGrabPipeline::OnSourceSetup), this);
-        g_signal_connect(decoder, "autoplug-continue", G_CALLBACK(&TGrabPipeline::OnAutoplugContinue), nullptr);
+        g_signal_connect(decoder, "autoplug-continue", G_CALLBACK(&TGrabPipeline::OnAutoplugContinue),
+                         nullptr);
         if (keyFrames) {
             g_signal_connect(decoder, "autoplug-sort", G_CALLBACK(&TGrabPipeline::OnAutoplugSort), nullptr);
-            g_signal_connect(pipeline_.get(), "deep-element-added", G_CALLBACK(&TGrabPipeline::OnElementAdded),
-                             nullptr);
+            g_signal_connect(pipeline_.get(), "deep-element-added",
+                             G_CALLBACK(&TGrabPipeline::OnElementAdded), nullptr);
         }
         if (gst_element_set_state(pipeline_.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
             return false;
@@ -207,8 +208,19 @@ private:
         return GST_PAD_PROBE_OK;
     }
 
-    static gboolean OnAutoplugContinue(GstElement*, GstPad*, GstCaps* caps, gpointer) {
+    // The file's own type, as typefinding names it, is always opened: a container can carry the
+    // type of sound (audio/x-matroska, audio/x-m4a by its brand) and still hold a picture.
+    static gboolean OnAutoplugContinue(GstElement*, GstPad* pad, GstCaps* caps, gpointer) {
         if (!caps || gst_caps_is_empty(caps) || gst_caps_is_any(caps)) return TRUE;
+        // decodebin shows its own pad, a ghost of the element's.
+        const auto real = GST_IS_GHOST_PAD(pad)
+                              ? TGstRef<GstPad>::Adopt(gst_ghost_pad_get_target(GST_GHOST_PAD(pad)))
+                              : TGstRef<GstPad>::Ref(pad);
+        if (const auto owner =
+                TGstRef<GstElement>::Adopt(real ? gst_pad_get_parent_element(real.get()) : nullptr)) {
+            GstElementFactory* factory = gst_element_get_factory(owner.get());
+            if (factory && g_strcmp0(GST_OBJECT_NAME(factory), "typefind") == 0) return TRUE;
+        }
         const gchar* name = gst_structure_get_name(gst_caps_get_structure(caps, 0));
         for (const char* other : {"audio/", "text/", "subpicture/", "subtitle/", "closedcaption/"})
             if (g_str_has_prefix(name, other)) return FALSE;
@@ -218,7 +230,8 @@ private:
     // MPEG-1 and MPEG-2 video go to libmpeg2's decoder before libav's: it decodes all of both, and
     // a thumbnail of such a file then never loads libav, whose plug-in brings some 170 libraries
     // to link (about 45 ms of processor time, more than all the rest of the thumbnail).
-    static GValueArray* OnAutoplugSort(GstElement*, GstPad*, GstCaps* caps, GValueArray* factories, gpointer) {
+    static GValueArray* OnAutoplugSort(GstElement*, GstPad*, GstCaps* caps, GValueArray* factories,
+                                       gpointer) {
         if (!caps || gst_caps_is_empty(caps) || !factories) return nullptr;
         const GstStructure* s = gst_caps_get_structure(caps, 0);
         int version = 0;
@@ -448,7 +461,8 @@ std::optional<TBitmap24> GrabThumbnail(const std::string& fileName, const TFrame
     try {
         TGrabPipeline grab(patienceMs);
         double length = 0;
-        if (!grab.Open(fileName, sizer, true) || !grab.DurationSec(length) || length <= 0) return std::nullopt;
+        if (!grab.Open(fileName, sizer, true) || !grab.DurationSec(length) || length <= 0)
+            return std::nullopt;
         return grab.KeyFrameNear(length / 2);
     } catch (...) {
         return std::nullopt;
