@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # quorvista-thumbnailer against ffmpegthumbnailer -s 256 -t 50% on the same 720p videos, in one
-# run: the median wall time of RUNS runs per file and tool.
+# run: the median wall time of RUNS runs per file and tool, and, when BUILD_DIR holds
+# bench/cputime (the target cputime), the median processor time (user + system), which other
+# work on a loaded machine disturbs far less.
 #   bench/engine/thumbnailer_compare.sh [BUILD_DIR] [RUNS]
 # BUILD_DIR holds src/tools/quorvista-thumbnailer (default build/bench, a Release build).
 set -euo pipefail
@@ -33,11 +35,22 @@ median_ms() { # command...
   printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (runs + 1) / 2 ))p"
 }
 
+cputime=$build/bench/cputime
+median_cpu_ms() { # command...
+  [ -x "$cputime" ] || { echo -; return; }
+  local times=()
+  for ((i = 0; i < runs; i++)); do times+=($(( $("$cputime" "$@") / 1000 ))); done
+  printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (runs + 1) / 2 ))p"
+}
+
 out=$(mktemp -d)
-printf '%-16s %14s %18s\n' file "quorvista (ms)" "ffmpegthumbnailer"
+printf '%-16s %14s %18s %18s %18s\n' file "quorvista (ms)" "ffmpegthumbnailer" "quorvista cpu" \
+  "ffmpegthumb. cpu"
 for f in 720p-mpeg4.avi 720p-mjpeg.avi 720p-mpeg2.mpg; do
   q=$(median_ms "$ours" -s 256 "$media/$f" "$out/q.png")
   p=$(median_ms ffmpegthumbnailer -s 256 -t 50% -i "$media/$f" -o "$out/f.png")
-  printf '%-16s %14s %18s\n' "$f" "$q" "$p"
+  qc=$(median_cpu_ms "$ours" -s 256 "$media/$f" "$out/q.png")
+  pc=$(median_cpu_ms ffmpegthumbnailer -s 256 -t 50% -i "$media/$f" -o "$out/f.png")
+  printf '%-16s %14s %18s %18s %18s\n' "$f" "$q" "$p" "$qc" "$pc"
 done
 rm -rf "$out"

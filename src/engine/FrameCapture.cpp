@@ -31,7 +31,8 @@ bool FilePresent(const std::string& fileName) {
 }
 
 // A decoding pipeline whose first video stream ends in an appsink as BGR with square pixels;
-// every other stream is left undecoded and discarded.
+// every other stream is left undecoded and discarded (decoding sound would load its decoder, for
+// most formats libav's, only to throw the sound away).
 //
 // The appsink's preroll is the picture. Two things stand between a seek and the right one, seen
 // with MPEG program streams: the demuxer announces a gap for the stretch between the time asked
@@ -57,7 +58,8 @@ public:
         }
     }
 
-    bool Open(const std::string& fileName, const TFrameSizer& sizer = {}) {
+    // keyFrames: only key frames are asked for (a thumbnail), each decoded on its own.
+    bool Open(const std::string& fileName, const TFrameSizer& sizer = {}, bool keyFrames = false) {
         if (!EnsureGStreamer() || !FilePresent(fileName)) return false;
         sizer_ = sizer;
         Moved();
@@ -75,6 +77,13 @@ public:
         gst_bin_add(GST_BIN(pipeline_.get()), decoder);
         g_signal_connect(decoder, "pad-added", G_CALLBACK(&TGrabPipeline::OnPadAdded), this);
         g_signal_connect(decoder, "source-setup", G_CALLBACK(&TGrabPipeline::OnSourceSetup), this);
+        g_signal_connect(decoder, "autoplug-continue", G_CALLBACK(&TGrabPipeline::OnAutoplugContinue),
+                         nullptr);
+        if (keyFrames) {
+            g_signal_connect(decoder, "autoplug-sort", G_CALLBACK(&TGrabPipeline::OnAutoplugSort), nullptr);
+            g_signal_connect(pipeline_.get(), "deep-element-added",
+                             G_CALLBACK(&TGrabPipeline::OnElementAdded), nullptr);
+        }
         if (gst_element_set_state(pipeline_.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
             return false;
         return Settle() && Sink();
@@ -199,6 +208,59 @@ private:
         return GST_PAD_PROBE_OK;
     }
 
+    // The file's own type, as typefinding names it, is always opened: a container can carry the
+    // type of sound (audio/x-matroska, audio/x-m4a by its brand) and still hold a picture.
+    static gboolean OnAutoplugContinue(GstElement*, GstPad* pad, GstCaps* caps, gpointer) {
+        if (!caps || gst_caps_is_empty(caps) || gst_caps_is_any(caps)) return TRUE;
+        // decodebin shows its own pad, a ghost of the element's.
+        const auto real = GST_IS_GHOST_PAD(pad)
+                              ? TGstRef<GstPad>::Adopt(gst_ghost_pad_get_target(GST_GHOST_PAD(pad)))
+                              : TGstRef<GstPad>::Ref(pad);
+        if (const auto owner =
+                TGstRef<GstElement>::Adopt(real ? gst_pad_get_parent_element(real.get()) : nullptr)) {
+            GstElementFactory* factory = gst_element_get_factory(owner.get());
+            if (factory && g_strcmp0(GST_OBJECT_NAME(factory), "typefind") == 0) return TRUE;
+        }
+        const gchar* name = gst_structure_get_name(gst_caps_get_structure(caps, 0));
+        for (const char* other : {"audio/", "text/", "subpicture/", "subtitle/", "closedcaption/"})
+            if (g_str_has_prefix(name, other)) return FALSE;
+        return TRUE;
+    }
+
+    // MPEG-1 and MPEG-2 video go to libmpeg2's decoder before libav's: it decodes all of both, and
+    // a thumbnail of such a file then never loads libav, whose plug-in brings some 170 libraries
+    // to link (about 45 ms of processor time, more than all the rest of the thumbnail).
+    static GValueArray* OnAutoplugSort(GstElement*, GstPad*, GstCaps* caps, GValueArray* factories,
+                                       gpointer) {
+        if (!caps || gst_caps_is_empty(caps) || !factories) return nullptr;
+        const GstStructure* s = gst_caps_get_structure(caps, 0);
+        int version = 0;
+        gboolean system = FALSE;
+        if (!gst_structure_has_name(s, "video/mpeg") || !gst_structure_get_int(s, "mpegversion", &version) ||
+            (version != 1 && version != 2) ||
+            (gst_structure_get_boolean(s, "systemstream", &system) && system))
+            return nullptr;
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        GValueArray* sorted = g_value_array_new(factories->n_values);
+        for (const bool libav : {false, true})
+            for (guint i = 0; i < factories->n_values; ++i) {
+                const GValue* v = g_value_array_get_nth(factories, i);
+                auto* feature = static_cast<GstPluginFeature*>(g_value_get_object(v));
+                if ((g_strcmp0(gst_plugin_feature_get_plugin_name(feature), "libav") == 0) == libav)
+                    g_value_array_append(sorted, v);
+            }
+        G_GNUC_END_IGNORE_DEPRECATIONS
+        return sorted;
+    }
+
+    // One frame is decoded after each seek: decoding threads would only take time to start, and
+    // a decoder working on several frames at once hands out its first only after the others.
+    static void OnElementAdded(GstBin*, GstBin*, GstElement* element, gpointer) {
+        const GParamSpec* p = g_object_class_find_property(G_OBJECT_GET_CLASS(element), "max-threads");
+        if (p && (p->value_type == G_TYPE_INT || p->value_type == G_TYPE_UINT))
+            g_object_set(element, "max-threads", 1, nullptr);
+    }
+
     static void OnPadAdded(GstElement*, GstPad* pad, gpointer self) {
         static_cast<TGrabPipeline*>(self)->Link(pad);
     }
@@ -282,9 +344,8 @@ private:
             g_str_has_prefix(gst_structure_get_name(gst_caps_get_structure(caps.get(), 0)), "video/x-raw");
         std::lock_guard<std::mutex> lock(mutex_);
         const bool take = video && !sink_;
-        GstElement* queue = gst_element_factory_make("queue", nullptr);
         GstElement* tail = nullptr;
-        std::vector<GstElement*> chain{queue};
+        std::vector<GstElement*> chain;
         if (take) {
             GstElement* filter = gst_element_factory_make("capsfilter", nullptr);
             GstElement* sink = gst_element_factory_make("appsink", nullptr);
@@ -315,7 +376,7 @@ private:
         for (std::size_t i = 1; i < chain.size(); ++i)
             if (!gst_element_link(chain[i - 1], chain[i])) return;
         if (take) {
-            const auto out = TGstRef<GstPad>::Adopt(gst_element_get_static_pad(queue, "src"));
+            const auto out = TGstRef<GstPad>::Adopt(gst_element_get_static_pad(chain.front(), "sink"));
             gst_pad_add_probe(
                 out.get(),
                 static_cast<GstPadProbeType>(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
@@ -323,7 +384,7 @@ private:
         }
         for (GstElement* e : chain)
             gst_element_sync_state_with_parent(e);
-        const auto in = TGstRef<GstPad>::Adopt(gst_element_get_static_pad(queue, "sink"));
+        const auto in = TGstRef<GstPad>::Adopt(gst_element_get_static_pad(chain.front(), "sink"));
         const bool linked = GST_PAD_LINK_SUCCESSFUL(gst_pad_link(pad, in.get()));
         if (take && linked) sink_ = tail;
     }
@@ -400,7 +461,8 @@ std::optional<TBitmap24> GrabThumbnail(const std::string& fileName, const TFrame
     try {
         TGrabPipeline grab(patienceMs);
         double length = 0;
-        if (!grab.Open(fileName, sizer) || !grab.DurationSec(length) || length <= 0) return std::nullopt;
+        if (!grab.Open(fileName, sizer, true) || !grab.DurationSec(length) || length <= 0)
+            return std::nullopt;
         return grab.KeyFrameNear(length / 2);
     } catch (...) {
         return std::nullopt;
