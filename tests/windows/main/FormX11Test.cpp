@@ -23,9 +23,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "MainWindowWorld.h"
 #include "WidgetTestApp.h"
 #include "WindowFakes.h"
-#include "XvfbServer.h"
+#include "XvfbApplication.h"
 #include "config/ConfigFixture.h"
 #include "config/Settings.h"
 #include "config/SettingsContext.h"
@@ -81,27 +82,18 @@ private:
 
 // The output of a command run on the test's display.
 std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buf[512];
-        while (std::fgets(buf, sizeof buf, p))
-            out += buf;
-        ::pclose(p);
-    }
-    return out;
+    return CommandOutput(command + " 2>/dev/null");
 }
 
 bool Have(const char* program) {
     return std::system((std::string("command -v ") + program + " > /dev/null").c_str()) == 0;
 }
 
-class FormX11 : public ConfigWorld {
+class FormX11 : public MainWindowWorld {
 protected:
     static void SetUpTestSuite() {
         if (!Have("openbox") || !Have("trayer") || !Have("xdotool") || !Have("xprop")) return;
-        display_ = xvfb_.Start("1024x768x24");
-        if (display_.empty()) return;
-        ::setenv("DISPLAY", display_.c_str(), 1);
+        if (!x11_.StartServer("1024x768x24")) return;
         wm_ = new TDesktopProgram;
         if (!wm_->Start({"openbox", "--sm-disable"})) return;
         // The window manager runs once it has put its check window on the root.
@@ -112,15 +104,11 @@ protected:
         tray_ = new TDesktopProgram;
         tray_->Start({"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "120",
                       "--height", "24", "--SetDockType", "true"});
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
         // The pictures go through ximagesink: Mesa's software OpenGL, which glimagesink would use
         // here, now and then frees memory on its thread that the address sanitizer never saw
         // allocated and ends the program. What these tests look at is the window manager's side.
         ::setenv("QV_VIDEO_SINK", "ximagesink", 1);
-        static int argc = 1;
-        static char name[] = "main_window_x11";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
+        x11_.StartApp("main_window_x11");
         QApplication::setStyle(QStringLiteral("fusion"));
         trayThere_ = WaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000);
     }
@@ -131,30 +119,21 @@ protected:
     }
 
     void SetUp() override {
-        if (!app_) GTEST_SKIP() << "no Xvfb, openbox, trayer, xdotool or xprop";
-        ConfigWorld::SetUp();
+        if (!x11_.Running()) GTEST_SKIP() << "no Xvfb, openbox, trayer, xdotool or xprop";
         ::setenv("XDG_RUNTIME_DIR", dir.dir("run").c_str(), 1);
-        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
         ProcessSettings = TProcessSettings{};
-        LoadSettings();
-        ProcessSettings.Beep = false;
+        MainWindowWorld::SetUp();
     }
     void TearDown() override {
-        form.reset();
-        ProcessSettings = TProcessSettings{};
-        if (app_) ConfigWorld::TearDown();
+        if (x11_.Running()) MainWindowWorld::TearDown();
     }
 
     // A window as a start-up leaves it, on the screen and managed by the window manager.
     void StartWindow(THostMode mode = THostMode::Standalone) {
         host.mode = mode;
-        form = std::make_unique<ZIDezeZeva>(&host);
-        form->CreateEngine(true);
-        ReadStartupSettings(form->Settings(), form->State(), mode == THostMode::InLister);
-        form->Playback().ApplyEngineSettings();
-        form->Layout().ShowTools(form->State().ToolsWanted());
-        form->ConnectInput(true);
-        form->StartupCompleted();
+        BuildForm({.realEngine = true,
+                   .viewerSettings = mode == THostMode::InLister,
+                   .afterSettings = [this] { form->Playback().ApplyEngineSettings(); }});
     }
     void ShowWindow() {
         form->show();
@@ -206,16 +185,10 @@ protected:
                                            "audio/x-raw,rate=44100,channels=2 ! wavenc ! filesink OUT");
     }
 
-    static inline TXvfbServer xvfb_;
-    static inline std::string display_;
+    static inline TXvfbApplication x11_;
     static inline TDesktopProgram* wm_ = nullptr;
     static inline TDesktopProgram* tray_ = nullptr;
-    static inline QApplication* app_ = nullptr;
     static inline bool trayThere_ = false;
-
-    test::Log log;
-    FakeHost host{log};
-    std::unique_ptr<ZIDezeZeva> form;
 };
 
 TEST_F(FormX11, FullScreenOfAPlayingVideoCoversTheScreenAndComesBackToTheSameGeometry) {
