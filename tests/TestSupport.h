@@ -1,5 +1,5 @@
-// Helpers shared by the test suites: a temporary folder per test, small file writers and the
-// output of a command.
+// Helpers shared by the test suites: a temporary folder per test, small file writers, and the
+// programs of the machine (whether one is there, what a command writes).
 #pragma once
 
 #include <cstdint>
@@ -57,6 +57,11 @@ private:
 
 inline std::string Slurp(const std::string& path) {
     return ReadWholeFile(path).value_or(std::string());
+}
+
+// Whether a program is on the PATH.
+inline bool HaveProgram(const std::string& name) {
+    return std::system(("command -v '" + name + "' > /dev/null").c_str()) == 0;
 }
 
 // What a shell command writes to its standard output, bytes as they come ("" when it does not

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "TestSupport.h"
 #include "WidgetTestApp.h"
 #include "XvfbApplication.h"
 #include "config/CommandKeys.h"
@@ -37,7 +38,7 @@ protected:
 class KeyboardX11 : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (std::system("command -v xdotool > /dev/null") != 0) return;
+        if (!test::HaveProgram("xdotool")) return;
         x11_.Start("keyboard_x11");
     }
 

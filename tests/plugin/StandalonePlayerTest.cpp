@@ -209,7 +209,7 @@ TEST_F(StandalonePlayer, ALauncherShowsThePlayerWhichPlaysTakesTheNextFileAndKee
     const std::uint32_t id = record_->PlayerWnd();
 
     // The desktop sees it playing through MPRIS, its position going on.
-    if (std::system("command -v playerctl > /dev/null") == 0) {
+    if (test::HaveProgram("playerctl")) {
         EXPECT_EQ(Playerctl("status"), "Playing");
         const double before = std::atof(Playerctl("position").c_str());
         std::this_thread::sleep_for(std::chrono::milliseconds(700));

@@ -80,7 +80,7 @@ public:
 class ScreenshotWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::system("command -v ffmpeg > /dev/null") != 0) GTEST_SKIP() << "ffmpeg is not installed";
+        if (!test::HaveProgram("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
         ProcessSettings.Beep = false;
         ProcessSettings.LastDir = dir.path();
     }

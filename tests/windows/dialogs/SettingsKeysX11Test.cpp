@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "TestSupport.h"
 #include "WidgetTestApp.h"
 #include "XvfbApplication.h"
 #include "config/ConfigFixture.h"
@@ -25,7 +26,7 @@ namespace {
 class SettingsKeysX11 : public test::ConfigWorld {
 protected:
     static void SetUpTestSuite() {
-        if (std::system("command -v xdotool > /dev/null") != 0) return;
+        if (!test::HaveProgram("xdotool")) return;
         if (x11_.Start("settings_keys_x11")) QApplication::setStyle(QStringLiteral("fusion"));
     }
 
