@@ -40,7 +40,7 @@ std::string TaggedOgg() {
 class MprisEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveTool("playerctl")) GTEST_SKIP() << "playerctl is not installed (scripts/deps/mpris.txt)";
+        if (!HaveProgram("playerctl")) GTEST_SKIP() << "playerctl is not installed (scripts/deps/mpris.txt)";
         address = daemon.Start();
         ASSERT_FALSE(address.empty()) << "dbus-daemon did not start";
         ProcessSettings = TProcessSettings{};
