@@ -1,5 +1,6 @@
 // A server program of a test's own that tells where it listens by writing one line to a pipe
-// (Xvfb's -displayfd, dbus-daemon's --print-address), ended when the object goes.
+// (Xvfb's -displayfd, dbus-daemon's --print-address), or one that tells nothing (a window
+// manager), ended when the object goes.
 #pragma once
 
 #include <csignal>
@@ -30,23 +31,11 @@ public:
         int fds[2];
         if (pipe(fds) != 0) return {};
         const std::string fd = std::to_string(fds[1]);
-        std::vector<char*> argv{const_cast<char*>(program)};
-        for (std::string& a : args) {
+        for (std::string& a : args)
             if (const std::size_t at = a.find("{fd}"); at != std::string::npos) a.replace(at, 4, fd);
-            argv.push_back(a.data());
-        }
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int spawned = posix_spawnp(&pid_, program, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        const bool spawned = Spawn(program, args, fds[0]);
         close(fds[1]);
-        if (spawned != 0) {
-            pid_ = 0;
+        if (!spawned) {
             close(fds[0]);
             return {};
         }
@@ -59,6 +48,13 @@ public:
         return line;
     }
 
+    // Starts a program that tells nothing when it is ready (a window manager, a tray); false
+    // when it does not start.
+    bool Launch(const char* program, const std::vector<std::string>& args) {
+        Stop();
+        return Spawn(program, args, -1);
+    }
+
     void Stop() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
@@ -69,6 +65,24 @@ public:
     }
 
 private:
+    // The program with its standard streams on /dev/null and closeInChild closed in it.
+    bool Spawn(const char* program, std::vector<std::string> args, int closeInChild) {
+        std::vector<char*> argv{const_cast<char*>(program)};
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (closeInChild >= 0) posix_spawn_file_actions_addclose(&actions, closeInChild);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int spawned = posix_spawnp(&pid_, program, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) pid_ = 0;
+        return spawned == 0;
+    }
+
     pid_t pid_ = 0;
 };
 

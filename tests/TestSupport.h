@@ -1,7 +1,9 @@
-// Helpers shared by the test suites: a temporary folder per test and small file writers.
+// Helpers shared by the test suites: a temporary folder per test, small file writers, and the
+// programs of the machine (whether one is there, what a command writes).
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -55,6 +57,32 @@ private:
 
 inline std::string Slurp(const std::string& path) {
     return ReadWholeFile(path).value_or(std::string());
+}
+
+// Whether a program is on the PATH.
+inline bool HaveProgram(const std::string& name) {
+    return std::system(("command -v '" + name + "' > /dev/null").c_str()) == 0;
+}
+
+// What a shell command writes to its standard output, bytes as they come ("" when it does not
+// run).
+inline std::string CommandOutput(const std::string& command) {
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buf[65536];
+        while (const std::size_t n = std::fread(buf, 1, sizeof buf, p))
+            out.append(buf, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+// The same without the line end that closes it: the one value a tool answers.
+inline std::string CommandAnswer(const std::string& command) {
+    std::string out = CommandOutput(command);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out;
 }
 
 } // namespace qv::test

@@ -10,8 +10,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "TestSupport.h"
 #include "WidgetTestApp.h"
-#include "XvfbServer.h"
+#include "XvfbApplication.h"
 #include "config/CommandKeys.h"
 #include "controls/VirtualKeys.h"
 
@@ -37,19 +38,12 @@ protected:
 class KeyboardX11 : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (std::system("command -v xdotool > /dev/null") != 0) return;
-        display_ = xvfb_.Start();
-        if (display_.empty()) return;
-        ::setenv("DISPLAY", display_.c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "keyboard_x11";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
+        if (!test::HaveProgram("xdotool")) return;
+        x11_.Start("keyboard_x11");
     }
 
     void SetUp() override {
-        if (!app_) GTEST_SKIP() << "no Xvfb or xdotool";
+        if (!x11_.Running()) GTEST_SKIP() << "no Xvfb or xdotool";
         window_.resize(200, 100);
         window_.show();
         ASSERT_TRUE(test::WaitFor([&] { return window_.isVisible() && window_.winId() != 0; }, 5000));
@@ -58,10 +52,7 @@ protected:
         test::WaitFor([] { return false; }, 100);
     }
 
-    static void Run(const std::string& command) {
-        const std::string cmd = "DISPLAY=" + display_ + " " + command + " > /dev/null 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << command;
-    }
+    static void Run(const std::string& command) { x11_.Run(command); }
 
     // Types one xdotool key name and returns what the window recorded for it.
     TVirtualKey Press(const std::string& key) {
@@ -79,9 +70,7 @@ protected:
         return {};
     }
 
-    static inline test::TXvfbServer xvfb_;
-    static inline std::string display_;
-    static inline QApplication* app_ = nullptr;
+    static inline test::TXvfbApplication x11_;
     TKeyRecorder window_;
 };
 

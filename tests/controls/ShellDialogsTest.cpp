@@ -13,6 +13,7 @@
 #include <deque>
 #include <thread>
 
+#include "FakeShellDialogs.h"
 #include "TestSupport.h"
 #include "WidgetTestApp.h"
 #include "config/Language.h"
@@ -184,28 +185,13 @@ TEST(FolderDialog, GivesTheOptionsBackOnlyWhenConfirmed) {
 }
 
 // A fake for the dialogs the windows open while the test looks.
-class TFakeDialogs : public IDialogs {
+class TFakeDialogs : public test::FakeShellDialogs {
 public:
     TColor nextColor = 0x0000FF;
-    bool BrowseForFolder(QWidget*, const QString&, const QString&, const QString&, std::string&, bool&,
-                         bool&) override {
-        return false;
-    }
-    bool OpenFileDialog(QWidget*, const std::string&, const std::string&, std::string&, const std::string&,
-                        int&) override {
-        return false;
-    }
-    bool SaveFileDialog(QWidget*, const std::string&, const std::string&, std::string&, const std::string&,
-                        int&) override {
-        return false;
-    }
-    bool ChooseFont(QWidget*, TFontDesc&) override { return false; }
     bool ChooseColor(QWidget*, TColor& color) override {
         color = nextColor;
         return true;
     }
-    void ShowError(QWidget*, const QString&) override {}
-    bool AskYesNo(QWidget*, const QString&) override { return false; }
     std::unique_ptr<IProgressWindow> CreateProgress(const QString& title) override {
         ++progressWindows;
         return std::make_unique<TProgressWindow>(title);

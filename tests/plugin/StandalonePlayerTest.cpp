@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <thread>
 
+#include "DbusDaemon.h"
 #include "TestSupport.h"
 #include "XvfbServer.h"
 #include "engine/EngineFixtures.h"
@@ -30,45 +31,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const std::string kLauncher = std::string(QV_PLAYER_DIR) + "/QVcontrol";
-
-// A session bus of the test's own (dbus-daemon --session), ended with the object.
-class TSessionBus {
-public:
-    std::string Start() {
-        int out[2];
-        if (::pipe(out) != 0) return {};
-        posix_spawn_file_actions_t acts;
-        posix_spawn_file_actions_init(&acts);
-        posix_spawn_file_actions_adddup2(&acts, out[1], 1);
-        posix_spawn_file_actions_addclose(&acts, out[0]);
-        const char* argv[] = {"dbus-daemon", "--session", "--nofork", "--print-address=1", nullptr};
-        const int spawned =
-            ::posix_spawnp(&pid_, "dbus-daemon", &acts, nullptr, const_cast<char**>(argv), environ);
-        posix_spawn_file_actions_destroy(&acts);
-        ::close(out[1]);
-        if (spawned != 0) {
-            pid_ = 0;
-            ::close(out[0]);
-            return {};
-        }
-        std::string address;
-        pollfd p{out[0], POLLIN, 0};
-        char c = 0;
-        while (::poll(&p, 1, 10000) == 1 && ::read(out[0], &c, 1) == 1 && c != '\n')
-            address += c;
-        ::close(out[0]);
-        return address;
-    }
-    ~TSessionBus() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-
-private:
-    pid_t pid_ = 0;
-};
 
 // One file of the player's trace, read as it grows.
 struct TTrace {
@@ -109,7 +71,7 @@ protected:
     static void SetUpTestSuite() {
         xvfb_ = new test::TXvfbServer;
         display_ = xvfb_->Start("800x600x24");
-        bus_ = new TSessionBus;
+        bus_ = new test::TDbusDaemon;
         busAddress_ = bus_->Start();
     }
     static void TearDownTestSuite() {
@@ -183,27 +145,12 @@ protected:
     std::string Playerctl(const std::string& args) const {
         const std::string cmd = "DBUS_SESSION_BUS_ADDRESS='" + busAddress_ +
                                 "' playerctl --player=quorvista " + args + " 2>/dev/null";
-        std::string out;
-        if (FILE* f = ::popen(cmd.c_str(), "r")) {
-            char buf[256];
-            while (std::size_t n = std::fread(buf, 1, sizeof buf, f))
-                out.append(buf, n);
-            ::pclose(f);
-        }
-        while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-            out.pop_back();
-        return out;
+        return test::CommandAnswer(cmd);
     }
     bool WindowShown(const std::string& title) const {
         const std::string cmd = "xwininfo -root -tree -display " + display_ + " 2>/dev/null";
         for (int i = 0; i < 100; ++i) {
-            std::string out;
-            if (FILE* f = ::popen(cmd.c_str(), "r")) {
-                char buf[4096];
-                while (std::size_t n = std::fread(buf, 1, sizeof buf, f))
-                    out.append(buf, n);
-                ::pclose(f);
-            }
+            const std::string out = test::CommandOutput(cmd);
             if (out.find("\"" + title + "\"") != std::string::npos) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -235,7 +182,7 @@ protected:
     }
 
     static test::TXvfbServer* xvfb_;
-    static TSessionBus* bus_;
+    static test::TDbusDaemon* bus_;
     static std::string display_, busAddress_;
     test::TempDir tmp_;
     std::string runtime_, settings_, defaultList_, instance_;
@@ -245,7 +192,7 @@ protected:
 };
 
 test::TXvfbServer* StandalonePlayer::xvfb_ = nullptr;
-TSessionBus* StandalonePlayer::bus_ = nullptr;
+test::TDbusDaemon* StandalonePlayer::bus_ = nullptr;
 std::string StandalonePlayer::display_;
 std::string StandalonePlayer::busAddress_;
 
@@ -262,7 +209,7 @@ TEST_F(StandalonePlayer, ALauncherShowsThePlayerWhichPlaysTakesTheNextFileAndKee
     const std::uint32_t id = record_->PlayerWnd();
 
     // The desktop sees it playing through MPRIS, its position going on.
-    if (std::system("command -v playerctl > /dev/null") == 0) {
+    if (test::HaveProgram("playerctl")) {
         EXPECT_EQ(Playerctl("status"), "Playing");
         const double before = std::atof(Playerctl("position").c_str());
         std::this_thread::sleep_for(std::chrono::milliseconds(700));

@@ -10,6 +10,7 @@
 #include <deque>
 #include <filesystem>
 
+#include "FakeShellDialogs.h"
 #include "TestSupport.h"
 #include "WidgetTestApp.h"
 #include "config/Settings.h"
@@ -46,15 +47,7 @@ int GreyOfFrame(int n) {
 // The pixels ffmpeg decodes from a picture file, BGR top row first.
 std::string DecodeWithFfmpeg(const std::string& path) {
     const std::string cmd = "ffmpeg -nostdin -v error -i '" + path + "' -f rawvideo -pix_fmt bgr24 -";
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[65536];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        pclose(p);
-    }
-    return out;
+    return test::CommandOutput(cmd);
 }
 
 std::string TopDown(const TBitmap24& b) {
@@ -64,10 +57,11 @@ std::string TopDown(const TBitmap24& b) {
     return out;
 }
 
-class TFakeDialogs : public IDialogs {
+// The save dialog gives the names the test set up, in turn.
+class TFakeDialogs : public test::FakeShellDialogs {
 public:
     std::deque<std::string> saveAs; // the names the user chooses, in turn
-    std::vector<std::string> proposed, proposedDirs, errors;
+    std::vector<std::string> proposed, proposedDirs;
 
     bool SaveFileDialog(QWidget*, const std::string& filter, const std::string& ext, std::string& name,
                         const std::string& dir, int& index) override {
@@ -81,25 +75,12 @@ public:
         index = 1;
         return true;
     }
-    void ShowError(QWidget*, const QString& text) override { errors.push_back(text.toStdString()); }
-    bool BrowseForFolder(QWidget*, const QString&, const QString&, const QString&, std::string&, bool&,
-                         bool&) override {
-        return false;
-    }
-    bool OpenFileDialog(QWidget*, const std::string&, const std::string&, std::string&, const std::string&,
-                        int&) override {
-        return false;
-    }
-    bool ChooseFont(QWidget*, TFontDesc&) override { return false; }
-    bool ChooseColor(QWidget*, TColor&) override { return false; }
-    bool AskYesNo(QWidget*, const QString&) override { return false; }
-    std::unique_ptr<IProgressWindow> CreateProgress(const QString&) override { return nullptr; }
 };
 
 class ScreenshotWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::system("command -v ffmpeg > /dev/null") != 0) GTEST_SKIP() << "ffmpeg is not installed";
+        if (!test::HaveProgram("ffmpeg")) GTEST_SKIP() << "ffmpeg is not installed";
         ProcessSettings.Beep = false;
         ProcessSettings.LastDir = dir.path();
     }

@@ -18,6 +18,7 @@
 
 #include <memory>
 
+#include "FakeShellDialogs.h"
 #include "WidgetTestApp.h"
 #include "config/ConfigFixture.h"
 #include "config/Settings.h"
@@ -40,7 +41,7 @@ using namespace qv::test;
 const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetApp);
 
 // Font and colour dialogs that the user confirms with a look of the test's choosing.
-class TFakeDialogs : public IDialogs {
+class TFakeDialogs : public test::FakeShellDialogs {
 public:
     TFontDesc font{"Courier", 14, fsBold, clRed};
     TColor color = 0x00FF00; // lime
@@ -56,21 +57,6 @@ public:
         c = color;
         return true;
     }
-    bool BrowseForFolder(QWidget*, const QString&, const QString&, const QString&, std::string&, bool&,
-                         bool&) override {
-        return false;
-    }
-    bool OpenFileDialog(QWidget*, const std::string&, const std::string&, std::string&, const std::string&,
-                        int&) override {
-        return false;
-    }
-    bool SaveFileDialog(QWidget*, const std::string&, const std::string&, std::string&, const std::string&,
-                        int&) override {
-        return false;
-    }
-    void ShowError(QWidget*, const QString&) override {}
-    bool AskYesNo(QWidget*, const QString&) override { return false; }
-    std::unique_ptr<IProgressWindow> CreateProgress(const QString&) override { return nullptr; }
 };
 
 // A click where the user clicks: on the box of a check box or radio button (a wide one takes no

@@ -12,8 +12,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "TestSupport.h"
 #include "WidgetTestApp.h"
-#include "XvfbServer.h"
+#include "XvfbApplication.h"
 #include "config/ConfigFixture.h"
 #include "config/Settings.h"
 #include "config/SettingsContext.h"
@@ -25,20 +26,12 @@ namespace {
 class SettingsKeysX11 : public test::ConfigWorld {
 protected:
     static void SetUpTestSuite() {
-        if (std::system("command -v xdotool > /dev/null") != 0) return;
-        display_ = xvfb_.Start();
-        if (display_.empty()) return;
-        ::setenv("DISPLAY", display_.c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "settings_keys_x11";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-        QApplication::setStyle(QStringLiteral("fusion"));
+        if (!test::HaveProgram("xdotool")) return;
+        if (x11_.Start("settings_keys_x11")) QApplication::setStyle(QStringLiteral("fusion"));
     }
 
     void SetUp() override {
-        if (!app_) GTEST_SKIP() << "no Xvfb or xdotool";
+        if (!x11_.Running()) GTEST_SKIP() << "no Xvfb or xdotool";
         ConfigWorld::SetUp();
         ::setenv("XDG_RUNTIME_DIR", dir.dir("run").c_str(), 1);
         ProcessSettings = TProcessSettings{};
@@ -47,17 +40,12 @@ protected:
     }
     void TearDown() override {
         ProcessSettings = TProcessSettings{};
-        if (app_) ConfigWorld::TearDown();
+        if (x11_.Running()) ConfigWorld::TearDown();
     }
 
-    static void Run(const std::string& command) {
-        const std::string cmd = "DISPLAY=" + display_ + " " + command + " > /dev/null 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << command;
-    }
+    static void Run(const std::string& command) { x11_.Run(command); }
 
-    static inline test::TXvfbServer xvfb_;
-    static inline std::string display_;
-    static inline QApplication* app_ = nullptr;
+    static inline test::TXvfbApplication x11_;
 };
 
 TEST_F(SettingsKeysX11, TheKeyFieldRecordsRealKeys) {

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <memory>
 
+#include "NullSinkEngine.h"
 #include "WidgetTestApp.h"
 #include "config/ConfigFixture.h"
 #include "config/Settings.h"
@@ -58,10 +59,7 @@ protected:
         ProcessSettings = TProcessSettings{};
         ProcessSettings.FadeFlags = 0;
         ProcessSettings.Volume = 80;
-        auto engine = std::make_unique<TMediaEngine>(1, 0);
-        engine->ForceNullAudio = true;
-        engine->SetSlotCount(2);
-        adapter = std::make_unique<MediaEngineAdapter>(std::move(engine));
+        adapter = NullSinkEngine();
         control = std::make_unique<PlaybackControl>(state, list, ProcessSettingsContext());
         control->SetEngine(adapter.get());
         concerns.Playback = control.get();

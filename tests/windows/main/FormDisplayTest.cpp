@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "FakeEngine.h"
+#include "MainWindowWorld.h"
 #include "WidgetTestApp.h"
 #include "WindowFakes.h"
 #include "config/ConfigFixture.h"
@@ -41,29 +42,14 @@ using namespace qv::test;
 
 const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetApp);
 
-class FormDisplayTest : public ConfigWorld {
+class FormDisplayTest : public MainWindowWorld {
 protected:
     void SetUp() override {
-        ConfigWorld::SetUp();
-        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        LoadSettings();
-        ProcessSettings.Beep = false;
+        MainWindowWorld::SetUp();
         ProcessSettings.FadeFlags = 0;
     }
-    void TearDown() override {
-        form.reset();
-        ProcessSettings = TProcessSettings{};
-        ConfigWorld::TearDown();
-    }
     void Start() {
-        form = std::make_unique<ZIDezeZeva>(&host);
-        auto e = std::make_unique<FakeEngine>();
-        engine = e.get();
-        form->SetEngine(std::move(e));
-        ReadStartupSettings(form->Settings(), form->State(), false);
-        form->Layout().ShowTools(form->State().ToolsWanted());
-        form->ConnectInput(true);
-        form->StartupCompleted();
+        BuildForm();
         form->resize(631, 406);
         form->show();
         WaitFor([this] { return form->isVisible(); }, 2000);
@@ -84,11 +70,6 @@ protected:
         panel->repaint();
         return Snapshot(*panel);
     }
-
-    test::Log log;
-    FakeHost host{log};
-    std::unique_ptr<ZIDezeZeva> form;
-    FakeEngine* engine = nullptr;
 };
 
 // ---- layout ----------------------------------------------------------------------------------

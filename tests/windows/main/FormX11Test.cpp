@@ -14,18 +14,17 @@
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 
-#include <csignal>
-#include <fcntl.h>
-#include <set>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <set>
 
+#include "MainWindowWorld.h"
+#include "ServerProcess.h"
+#include "TestSupport.h"
 #include "WidgetTestApp.h"
 #include "WindowFakes.h"
-#include "XvfbServer.h"
+#include "XvfbApplication.h"
 #include "config/ConfigFixture.h"
 #include "config/Settings.h"
 #include "config/SettingsContext.h"
@@ -39,88 +38,38 @@
 #include "windows/main/SettingsGroups.h"
 #include "windows/main/TrayController.h"
 
-extern char** environ;
-
 namespace qv {
 namespace {
 
 using namespace qv::test;
 
-// A program of the test's desktop (the window manager, the tray), ended with the object.
-class TDesktopProgram {
-public:
-    TDesktopProgram() = default;
-    TDesktopProgram(const TDesktopProgram&) = delete;
-    TDesktopProgram& operator=(const TDesktopProgram&) = delete;
-    ~TDesktopProgram() { Stop(); }
-
-    bool Start(const std::vector<std::string>& args) {
-        std::vector<char*> argv;
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int spawned = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) pid_ = 0;
-        return pid_ > 0;
-    }
-    void Stop() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = 0;
-    }
-
-private:
-    pid_t pid_ = 0;
-};
-
 // The output of a command run on the test's display.
 std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buf[512];
-        while (std::fgets(buf, sizeof buf, p))
-            out += buf;
-        ::pclose(p);
-    }
-    return out;
+    return CommandOutput(command + " 2>/dev/null");
 }
 
-bool Have(const char* program) {
-    return std::system((std::string("command -v ") + program + " > /dev/null").c_str()) == 0;
-}
-
-class FormX11 : public ConfigWorld {
+class FormX11 : public MainWindowWorld {
 protected:
     static void SetUpTestSuite() {
-        if (!Have("openbox") || !Have("trayer") || !Have("xdotool") || !Have("xprop")) return;
-        display_ = xvfb_.Start("1024x768x24");
-        if (display_.empty()) return;
-        ::setenv("DISPLAY", display_.c_str(), 1);
-        wm_ = new TDesktopProgram;
-        if (!wm_->Start({"openbox", "--sm-disable"})) return;
+        if (!HaveProgram("openbox") || !HaveProgram("trayer") || !HaveProgram("xdotool") ||
+            !HaveProgram("xprop"))
+            return;
+        if (!x11_.StartServer("1024x768x24")) return;
+        wm_ = new TServerProcess;
+        if (!wm_->Launch("openbox", {"--sm-disable"})) return;
         // The window manager runs once it has put its check window on the root.
         const bool managed = WaitFor(
             [] { return Output("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; },
             10000);
         if (!managed) return;
-        tray_ = new TDesktopProgram;
-        tray_->Start({"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "120",
-                      "--height", "24", "--SetDockType", "true"});
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        tray_ = new TServerProcess;
+        tray_->Launch("trayer", {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width",
+                                 "120", "--height", "24", "--SetDockType", "true"});
         // The pictures go through ximagesink: Mesa's software OpenGL, which glimagesink would use
         // here, now and then frees memory on its thread that the address sanitizer never saw
         // allocated and ends the program. What these tests look at is the window manager's side.
         ::setenv("QV_VIDEO_SINK", "ximagesink", 1);
-        static int argc = 1;
-        static char name[] = "main_window_x11";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
+        x11_.StartApp("main_window_x11");
         QApplication::setStyle(QStringLiteral("fusion"));
         trayThere_ = WaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000);
     }
@@ -131,30 +80,21 @@ protected:
     }
 
     void SetUp() override {
-        if (!app_) GTEST_SKIP() << "no Xvfb, openbox, trayer, xdotool or xprop";
-        ConfigWorld::SetUp();
+        if (!x11_.Running()) GTEST_SKIP() << "no Xvfb, openbox, trayer, xdotool or xprop";
         ::setenv("XDG_RUNTIME_DIR", dir.dir("run").c_str(), 1);
-        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
         ProcessSettings = TProcessSettings{};
-        LoadSettings();
-        ProcessSettings.Beep = false;
+        MainWindowWorld::SetUp();
     }
     void TearDown() override {
-        form.reset();
-        ProcessSettings = TProcessSettings{};
-        if (app_) ConfigWorld::TearDown();
+        if (x11_.Running()) MainWindowWorld::TearDown();
     }
 
     // A window as a start-up leaves it, on the screen and managed by the window manager.
     void StartWindow(THostMode mode = THostMode::Standalone) {
         host.mode = mode;
-        form = std::make_unique<ZIDezeZeva>(&host);
-        form->CreateEngine(true);
-        ReadStartupSettings(form->Settings(), form->State(), mode == THostMode::InLister);
-        form->Playback().ApplyEngineSettings();
-        form->Layout().ShowTools(form->State().ToolsWanted());
-        form->ConnectInput(true);
-        form->StartupCompleted();
+        BuildForm({.realEngine = true,
+                   .viewerSettings = mode == THostMode::InLister,
+                   .afterSettings = [this] { form->Playback().ApplyEngineSettings(); }});
     }
     void ShowWindow() {
         form->show();
@@ -206,16 +146,10 @@ protected:
                                            "audio/x-raw,rate=44100,channels=2 ! wavenc ! filesink OUT");
     }
 
-    static inline TXvfbServer xvfb_;
-    static inline std::string display_;
-    static inline TDesktopProgram* wm_ = nullptr;
-    static inline TDesktopProgram* tray_ = nullptr;
-    static inline QApplication* app_ = nullptr;
+    static inline TXvfbApplication x11_;
+    static inline TServerProcess* wm_ = nullptr;
+    static inline TServerProcess* tray_ = nullptr;
     static inline bool trayThere_ = false;
-
-    test::Log log;
-    FakeHost host{log};
-    std::unique_ptr<ZIDezeZeva> form;
 };
 
 TEST_F(FormX11, FullScreenOfAPlayingVideoCoversTheScreenAndComesBackToTheSameGeometry) {

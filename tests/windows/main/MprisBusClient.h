@@ -10,7 +10,6 @@
 #include <QDBusVariant>
 #include <QObject>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QStringList>
 #include <QVariantMap>
 #include <string>
@@ -124,10 +123,6 @@ inline TToolRun RunTool(const std::string& address, const QString& program, cons
     run.out = process.readAllStandardOutput().trimmed().toStdString();
     run.err = process.readAllStandardError().trimmed().toStdString();
     return run;
-}
-
-inline bool HaveTool(const char* name) {
-    return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty();
 }
 
 } // namespace qv::test

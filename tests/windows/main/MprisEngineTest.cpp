@@ -8,6 +8,7 @@
 
 #include "DbusDaemon.h"
 #include "MprisBusClient.h"
+#include "NullSinkEngine.h"
 #include "TestSupport.h"
 #include "config/Settings.h"
 #include "config/SettingsContext.h"
@@ -39,14 +40,11 @@ std::string TaggedOgg() {
 class MprisEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveTool("playerctl")) GTEST_SKIP() << "playerctl is not installed (scripts/deps/mpris.txt)";
+        if (!HaveProgram("playerctl")) GTEST_SKIP() << "playerctl is not installed (scripts/deps/mpris.txt)";
         address = daemon.Start();
         ASSERT_FALSE(address.empty()) << "dbus-daemon did not start";
         ProcessSettings = TProcessSettings{};
-        auto engine = std::make_unique<TMediaEngine>(1, 0);
-        engine->ForceNullAudio = true;
-        engine->SetSlotCount(2);
-        adapter = std::make_unique<MediaEngineAdapter>(std::move(engine));
+        adapter = NullSinkEngine();
         control = std::make_unique<PlaybackControl>(state, list, ProcessSettingsContext());
         control->SetEngine(adapter.get());
         files = std::make_unique<FileCommands>(state, list, *control, ProcessSettingsContext());

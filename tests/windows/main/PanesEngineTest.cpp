@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "FakeShellDialogs.h"
+#include "MainWindowWorld.h"
 #include "TestMedia.h"
 #include "WidgetTestApp.h"
 #include "WindowFakes.h"
@@ -48,62 +50,18 @@ std::string LongAvi() {
 std::string Probe(const std::string& file, const std::string& tag) {
     const std::string command = "ffprobe -v error -show_entries format_tags=" + tag +
                                 " -of default=noprint_wrappers=1:nokey=1 '" + file + "'";
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[256];
-        while (std::fgets(buf, sizeof buf, p))
-            out += buf;
-        ::pclose(p);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
-    return out;
+    return CommandAnswer(command);
 }
 
-class NoShell : public IDialogs {
-public:
-    bool BrowseForFolder(QWidget*, const QString&, const QString&, const QString&, std::string&, bool&,
-                         bool&) override {
-        return false;
-    }
-    bool OpenFileDialog(QWidget*, const std::string&, const std::string&, std::string&, const std::string&,
-                        int&) override {
-        return false;
-    }
-    bool SaveFileDialog(QWidget*, const std::string&, const std::string&, std::string&, const std::string&,
-                        int&) override {
-        return false;
-    }
-    bool ChooseFont(QWidget*, TFontDesc&) override { return false; }
-    bool ChooseColor(QWidget*, TColor&) override { return false; }
-    void ShowError(QWidget*, const QString& text) override { errors.push_back(text.toStdString()); }
-    bool AskYesNo(QWidget*, const QString&) override { return false; }
-    TAnswer3 AskYesNoCancel(QWidget*, const QString&) override { return TAnswer3::Cancel; }
-    std::unique_ptr<IProgressWindow> CreateProgress(const QString&) override { return nullptr; }
-    std::vector<std::string> errors;
-};
-
-class PanesEngineTest : public ConfigWorld {
+class PanesEngineTest : public MainWindowWorld {
 protected:
     void SetUp() override {
-        ConfigWorld::SetUp();
-        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        LoadSettings();
-        ProcessSettings.Beep = false;
+        MainWindowWorld::SetUp();
         ProcessSettings.FadeFlags = 0; // a file starts and stops at once
-        form = std::make_unique<ZIDezeZeva>(&host);
-        form->CreateEngine(true);
-        ReadStartupSettings(form->Settings(), form->State(), false);
-        ProcessSettings.FadeFlags = 0;
-        form->ConnectInput(true);
-        form->StartupCompleted();
+        BuildForm(
+            {.realEngine = true, .layTools = false, .afterSettings = [] { ProcessSettings.FadeFlags = 0; }});
         form->show();
         avi = dir.write("clip.avi", Slurp(LongAvi()));
-    }
-    void TearDown() override {
-        form.reset();
-        ProcessSettings = TProcessSettings{};
-        ConfigWorld::TearDown();
     }
     IEngine& Engine() { return *form->Engine(); }
     int Slot() { return form->State().Slot; }
@@ -120,11 +78,8 @@ protected:
         return before;
     }
 
-    Log log;
-    FakeHost host{log};
-    NoShell shell;
+    FakeShellDialogs shell;
     TDialogsOverride shellOverride{shell};
-    std::unique_ptr<ZIDezeZeva> form;
     std::string avi;
 };
 

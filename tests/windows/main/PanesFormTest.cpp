@@ -25,6 +25,8 @@
 #include <QUrl>
 
 #include "FakeEngine.h"
+#include "FakeShellDialogs.h"
+#include "MainWindowWorld.h"
 #include "TestMedia.h"
 #include "WidgetTestApp.h"
 #include "WindowFakes.h"
@@ -57,8 +59,8 @@ struct TProgressStart {
 };
 
 // The desktop's dialogs: progress windows that record how they were started and cancel when
-// told to; the folder chooser answers as set up.
-class FakeShell : public IDialogs {
+// told to; every other dialog is declined.
+class FakeShell : public FakeShellDialogs {
 public:
     class Progress : public IProgressWindow {
     public:
@@ -84,56 +86,22 @@ public:
         FakeShell& shell_;
     };
 
-    bool BrowseForFolder(QWidget*, const QString&, const QString&, const QString&, std::string&, bool&,
-                         bool&) override {
-        return false;
-    }
-    bool OpenFileDialog(QWidget*, const std::string&, const std::string&, std::string&, const std::string&,
-                        int&) override {
-        return false;
-    }
-    bool SaveFileDialog(QWidget*, const std::string&, const std::string&, std::string&, const std::string&,
-                        int&) override {
-        return false;
-    }
-    bool ChooseFont(QWidget*, TFontDesc&) override { return false; }
-    bool ChooseColor(QWidget*, TColor&) override { return false; }
-    void ShowError(QWidget*, const QString& text) override { errors.push_back(text.toStdString()); }
-    bool AskYesNo(QWidget*, const QString&) override { return false; }
-    TAnswer3 AskYesNoCancel(QWidget*, const QString&) override { return TAnswer3::Cancel; }
     std::unique_ptr<IProgressWindow> CreateProgress(const QString&) override {
         value = 0;
         return std::make_unique<Progress>(*this);
     }
 
     std::vector<TProgressStart> starts;
-    std::vector<std::string> firstLines, errors;
+    std::vector<std::string> firstLines;
     int open = 0;
     std::uint32_t value = 0, cancelAt = 0;
     std::function<void(std::uint32_t)> onValue;
 };
 
-class PanesFormTest : public ConfigWorld {
+class PanesFormTest : public MainWindowWorld {
 protected:
-    void SetUp() override {
-        ConfigWorld::SetUp();
-        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        LoadSettings();
-        ProcessSettings.Beep = false;
-    }
-    void TearDown() override {
-        form.reset();
-        ProcessSettings = TProcessSettings{};
-        ConfigWorld::TearDown();
-    }
     void Start() {
-        form = std::make_unique<ZIDezeZeva>(&host);
-        auto e = std::make_unique<FakeEngine>();
-        engine = e.get();
-        form->SetEngine(std::move(e));
-        ReadStartupSettings(form->Settings(), form->State(), false);
-        form->ConnectInput(true);
-        form->StartupCompleted();
+        BuildForm({.layTools = false});
         form->show();
     }
     // A real MP3 under a name of the test's own.
@@ -202,12 +170,8 @@ protected:
         return out;
     }
 
-    Log log;
-    FakeHost host{log};
     FakeShell shell;
     TDialogsOverride shellOverride{shell};
-    std::unique_ptr<ZIDezeZeva> form;
-    FakeEngine* engine = nullptr;
 };
 
 TEST_F(PanesFormTest, DroppingElevenFilesShowsTheProgressAndCancelLeavesTheListAsItWas) {

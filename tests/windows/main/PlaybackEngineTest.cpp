@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "NullSinkEngine.h"
 #include "TestSupport.h"
 #include "WindowFakes.h"
 #include "config/Settings.h"
@@ -35,10 +36,7 @@ class PlaybackEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ProcessSettings = TProcessSettings{};
-        auto engine = std::make_unique<TMediaEngine>(1, 0);
-        engine->ForceNullAudio = true;
-        engine->SetSlotCount(2);
-        adapter = std::make_unique<MediaEngineAdapter>(std::move(engine));
+        adapter = NullSinkEngine();
         control = std::make_unique<PlaybackControl>(state, list, ProcessSettingsContext());
         control->SetEngine(adapter.get());
         QObject::connect(control.get(), &PlaybackControl::closeRequested, [this] { ++closeRequests; });

@@ -20,6 +20,8 @@
 #include <thread>
 
 #include "FakeEngine.h"
+#include "FakeShellDialogs.h"
+#include "MainWindowWorld.h"
 #include "WidgetTestApp.h"
 #include "WindowFakes.h"
 #include "config/CommandKeys.h"
@@ -49,29 +51,15 @@ using namespace qv::test;
 
 const auto* const kApp = ::testing::AddGlobalTestEnvironment(new WidgetApp);
 
-// The desktop's dialogs as the window asks them: nothing is chosen, every question is counted.
-class FakeShellDialogs : public IDialogs {
+// The desktop's dialogs as the window asks them: nothing is chosen, the open dialogs are counted.
+class OpenCountingDialogs : public FakeShellDialogs {
 public:
-    int opens = 0, errors = 0;
-    bool BrowseForFolder(QWidget*, const QString&, const QString&, const QString&, std::string&, bool&,
-                         bool&) override {
-        return false;
-    }
+    int opens = 0;
     bool OpenFileDialog(QWidget*, const std::string&, const std::string&, std::string&, const std::string&,
                         int&) override {
         ++opens;
         return false;
     }
-    bool SaveFileDialog(QWidget*, const std::string&, const std::string&, std::string&, const std::string&,
-                        int&) override {
-        return false;
-    }
-    bool ChooseFont(QWidget*, TFontDesc&) override { return false; }
-    bool ChooseColor(QWidget*, TColor&) override { return false; }
-    void ShowError(QWidget*, const QString&) override { ++errors; }
-    bool AskYesNo(QWidget*, const QString&) override { return false; }
-    TAnswer3 AskYesNoCancel(QWidget*, const QString&) override { return TAnswer3::Cancel; }
-    std::unique_ptr<IProgressWindow> CreateProgress(const QString&) override { return nullptr; }
 };
 
 // A tag field: what reaches it is what the user typed into it.
@@ -87,38 +75,20 @@ protected:
     }
 };
 
-class FormTest : public ConfigWorld {
+class FormTest : public MainWindowWorld {
 protected:
-    void SetUp() override {
-        ConfigWorld::SetUp();
-        // The window's MPRIS service stays off any session bus of the machine.
-        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        LoadSettings();
-        ProcessSettings.Beep = false;
-    }
-    void TearDown() override {
-        form.reset();
-        ProcessSettings = TProcessSettings{};
-        ConfigWorld::TearDown();
-    }
-
     // The window as the stand-alone start-up leaves it, over a fake engine.
     void Start(bool completeStartup = true, TSettingsContext& settings = ProcessSettingsContext()) {
-        form = std::make_unique<ZIDezeZeva>(&host, settings);
-        form->OnFinished = [this] { ++finished; };
-        auto e = std::make_unique<FakeEngine>();
-        engine = e.get();
-        form->SetEngine(std::move(e));
-        form->List().CollectInfo = [](TMediaInfoRec& rec, const std::string&) {
-            rec.StreamCount = 1;
-            rec.Streams[0].Kind = skAudio;
-            rec.Streams[0].Duration = 61.0;
-            return true;
+        const auto hooks = [this] {
+            form->OnFinished = [this] { ++finished; };
+            form->List().CollectInfo = [](TMediaInfoRec& rec, const std::string&) {
+                rec.StreamCount = 1;
+                rec.Streams[0].Kind = skAudio;
+                rec.Streams[0].Duration = 61.0;
+                return true;
+            };
         };
-        ReadStartupSettings(form->Settings(), form->State(), false);
-        form->Layout().ShowTools(form->State().ToolsWanted());
-        form->ConnectInput(true);
-        if (completeStartup) form->StartupCompleted();
+        BuildForm({.completeStartup = completeStartup, .settings = &settings, .beforeSettings = hooks});
         form->show();
         QApplication::setActiveWindow(form.get());
         form->activateWindow();
@@ -157,12 +127,8 @@ protected:
         return std::find(engine->log.begin(), engine->log.end(), line) != engine->log.end();
     }
 
-    test::Log log;
-    FakeHost host{log};
-    FakeShellDialogs shell;
+    OpenCountingDialogs shell;
     TDialogsOverride shellOverride{shell};
-    std::unique_ptr<ZIDezeZeva> form;
-    FakeEngine* engine = nullptr;
     int finished = 0;
 };
 

@@ -10,7 +10,7 @@
 #include <dirent.h>
 
 #include "QuickViewFixture.h"
-#include "XvfbServer.h"
+#include "XvfbApplication.h"
 #include "engine/EngineFixtures.h"
 
 // Last: Xlib's macros (Bool, Status ...) would break the headers above.
@@ -32,19 +32,12 @@ int CountingHandler(Display* display, XErrorEvent* error) {
 class QuickViewX11 : public QuickViewWorld {
 protected:
     static void SetUpTestSuite() {
-        display_ = xvfb_.Start("800x600x24");
-        if (display_.empty()) return;
-        ::setenv("DISPLAY", display_.c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "quick_view_x11";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
+        if (!x11_.Start("quick_view_x11", "800x600x24")) return;
         g_qtHandler = XSetErrorHandler(CountingHandler);
-        xdisplay_ = XOpenDisplay(display_.c_str());
+        xdisplay_ = XOpenDisplay(x11_.Display().c_str());
     }
     void SetUp() override {
-        if (!app_ || !xdisplay_) GTEST_SKIP() << "no Xvfb";
+        if (!x11_.Running() || !xdisplay_) GTEST_SKIP() << "no Xvfb";
         QuickViewWorld::SetUp();
         g_xErrors = 0;
     }
@@ -69,15 +62,9 @@ protected:
     // Lets the sink draw for a while with the event loop running.
     static void Run(int ms) { WaitFor([] { return false; }, ms); }
 
-    static TXvfbServer xvfb_;
-    static std::string display_;
-    static QApplication* app_;
-    static Display* xdisplay_;
+    static inline TXvfbApplication x11_;
+    static inline Display* xdisplay_ = nullptr;
 };
-TXvfbServer QuickViewX11::xvfb_;
-std::string QuickViewX11::display_;
-QApplication* QuickViewX11::app_ = nullptr;
-Display* QuickViewX11::xdisplay_ = nullptr;
 
 TEST_F(QuickViewX11, TheVideoIsDrawnInsideTheHostsWindow) {
     host->show();
