@@ -3,16 +3,15 @@
 // manager), ended when the object goes.
 #pragma once
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace qv::test {
 
@@ -65,22 +64,52 @@ public:
     }
 
 private:
-    // The program with its standard streams on /dev/null and closeInChild closed in it.
+    // The program with its standard streams on /dev/null and closeInChild closed in it. It dies
+    // with the test (a crash or a time-out's kill ends no destructor): an X server, a window
+    // manager or a bus left behind would outlive every later run.
     bool Spawn(const char* program, std::vector<std::string> args, int closeInChild) {
         std::vector<char*> argv{const_cast<char*>(program)};
         for (std::string& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (closeInChild >= 0) posix_spawn_file_actions_addclose(&actions, closeInChild);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int spawned = posix_spawnp(&pid_, program, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) pid_ = 0;
-        return spawned == 0;
+        // Closed by a successful exec; a byte in it says the program could not start.
+        int failed[2];
+        if (pipe2(failed, O_CLOEXEC) != 0) return false;
+        const pid_t parent = getpid();
+        const pid_t pid = fork();
+        if (pid < 0) {
+            close(failed[0]);
+            close(failed[1]);
+            return false;
+        }
+        if (pid == 0) { // only calls that are safe between fork and exec
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent) _exit(127);
+            const int null = open("/dev/null", O_RDWR);
+            if (null >= 0) {
+                dup2(null, 0);
+                dup2(null, 1);
+                dup2(null, 2);
+                if (null > 2) close(null);
+            }
+            if (closeInChild >= 0) close(closeInChild);
+            execvp(program, argv.data());
+            const char no = 1;
+            (void)!write(failed[1], &no, 1);
+            _exit(127);
+        }
+        close(failed[1]);
+        char no = 0;
+        ssize_t n;
+        while ((n = read(failed[0], &no, 1)) < 0 && errno == EINTR) {
+        }
+        close(failed[0]);
+        if (n > 0) {
+            waitpid(pid, nullptr, 0);
+            return false;
+        }
+        pid_ = pid;
+        return true;
     }
 
     pid_t pid_ = 0;
