@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,22 @@ inline bool RunTool(const std::vector<std::string>& args) {
 inline bool Ffmpeg(std::vector<std::string> args) {
     args.insert(args.begin(), {"ffmpeg", "-nostdin", "-y", "-loglevel", "error"});
     return RunTool(args);
+}
+
+// A fixture made once per build folder by ffmpeg (args without the output file): into a
+// temporary name, then renamed, so that test processes running side by side never see half a
+// file. "" when ffmpeg fails.
+inline std::string FfmpegFixture(std::string_view name, std::vector<std::string> args) {
+    std::string path = Fixture(name);
+    if (FileExists(path)) return path;
+    // ffmpeg takes the output format from the extension, which the temporary name keeps.
+    const std::string tmp = Fixture("tmp" + std::to_string(::getpid()) + "-" + std::string(name));
+    args.push_back(tmp);
+    if (!Ffmpeg(std::move(args)) || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return {};
+    }
+    return path;
 }
 
 // Byte builders.

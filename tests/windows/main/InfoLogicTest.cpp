@@ -45,11 +45,10 @@ std::string SizeOf(const std::string& path) {
 // Two audio streams in an MPEG program stream (read by GStreamer's discoverer, as the player
 // reads a format without a reader of its own).
 std::string TwoStreamFile() {
-    const std::string path = Fixture("panes-two-audio.mpg");
-    if (!FileExists(path)) {
-        EXPECT_TRUE(Ffmpeg({"-i", Fixture("stereo-44k.wav"), "-i", Fixture("mono-22k.wav"), "-map", "0:a",
-                            "-map", "1:a", "-c:a", "mp2", "-b:a", "128k", "-f", "mpeg", path}));
-    }
+    const std::string path =
+        FfmpegFixture("panes-two-audio.mpg", {"-i", Fixture("stereo-44k.wav"), "-i", Fixture("mono-22k.wav"), "-map",
+                                              "0:a", "-map", "1:a", "-c:a", "mp2", "-b:a", "128k", "-f", "mpeg"});
+    EXPECT_FALSE(path.empty());
     return path;
 }
 

@@ -37,12 +37,11 @@ constexpr std::int64_t kResumeToleranceMs = 200;
 // 12 s of Motion JPEG at 25 frames a second with a tone beside it (every frame a key frame, so
 // a seek lands where it is asked to).
 std::string LongAvi() {
-    const std::string path = Fixture("panes-long.avi");
-    if (!FileExists(path)) {
-        EXPECT_TRUE(Ffmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=12", "-f", "lavfi",
-                            "-i", "sine=frequency=440:sample_rate=44100:duration=12", "-c:v", "mjpeg", "-q:v",
-                            "5", "-c:a", "pcm_s16le", "-metadata", "title=Before", path}));
-    }
+    const std::string path =
+        FfmpegFixture("panes-long.avi", {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=12", "-f",
+                                         "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=12", "-c:v",
+                                         "mjpeg", "-q:v", "5", "-c:a", "pcm_s16le", "-metadata", "title=Before"});
+    EXPECT_FALSE(path.empty());
     return path;
 }
 
@@ -70,7 +69,8 @@ protected:
     std::int64_t SaveName(const QString& text) {
         auto* name = form->findChild<QLineEdit*>(QStringLiteral("ed_name"));
         auto* save = form->findChild<QPushButton*>(QStringLiteral("btAviTagSave"));
-        EXPECT_TRUE(name && save && name->isEnabled());
+        // The page takes the file's tags from the event loop once it is shown.
+        EXPECT_TRUE(name && save && WaitFor([&] { return name->isEnabled(); }, kDeadlineMs));
         name->setText(text);
         EXPECT_TRUE(save->isEnabled());
         const std::int64_t before = Position();
@@ -120,7 +120,6 @@ TEST_F(PanesEngineTest, APausedFileStaysPausedWhereItWas) {
     ASSERT_TRUE(form->ExecCommand(cmPause, 0));
     ASSERT_TRUE(WaitFor([&] { return !Engine().IsPlaying(Slot()); }, kDeadlineMs));
     ASSERT_TRUE(form->ExecCommand(cmTagEditor, 0));
-    WaitFor([] { return false; }, 200);
 
     const std::int64_t before = SaveName("Written while paused");
     TINFO_tags tags;
