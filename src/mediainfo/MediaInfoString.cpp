@@ -117,6 +117,9 @@ std::string AllCompressors(const TMediaInfoRec& rec, bool labelled, const TTextO
     return out;
 }
 
+
+} // namespace
+
 std::string ChannelModeName(std::int32_t mode) {
     switch (mode) {
     case 0:
@@ -127,12 +130,12 @@ std::string ChannelModeName(std::int32_t mode) {
         return "Dual Channel";
     case 3:
         return "Mono";
+    case 4:
+        return "Unknown mode";
     default:
         return {};
     }
 }
-
-} // namespace
 
 int FindFirstStream(const TMediaInfoRec& record, int kind) {
     for (int i = 0; i < FilledSlots(record); ++i)

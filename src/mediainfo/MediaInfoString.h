@@ -36,6 +36,10 @@ std::string ExpandInfoField(std::string_view fieldName, const TMediaInfoRec& rec
 // The first of the filled stream slots whose Kind is kind, or -1.
 int FindFirstStream(const TMediaInfoRec& record, int kind);
 
+// The name of an MPEG audio channel mode as the reader stores it in BitCount (0 stereo ... 3
+// mono, 4 unknown); "" for a number no reader writes.
+std::string ChannelModeName(std::int32_t mode);
+
 // Fixed notation with 15 significant digits: three decimals when the value has a fractional
 // part, none otherwise; the decimal separator of the current locale.
 std::string NumberText(double value);

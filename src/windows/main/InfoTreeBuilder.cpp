@@ -21,29 +21,12 @@ TInfoNode Node(const TSettingsContext& settings, int labelId, const std::string&
     return TInfoNode{Label(settings, labelId) + ": " + value, image, {}};
 }
 
-const char* Mp3ModeText(std::int32_t bitCount) {
-    switch (bitCount) {
-    case 0:
-        return "Stereo";
-    case 1:
-        return "Joint Stereo";
-    case 2:
-        return "Dual Channel";
-    case 3:
-        return "Mono";
-    case 4:
-        return "Unknown mode";
-    default:
-        return nullptr;
-    }
-}
-
 TInfoNode AudioNode(const TSettingsContext& settings, const TStreamInfo& s, bool mp3, bool wav) {
     TInfoNode type = Node(settings, 4016, Label(settings, 4011), iiAudio);
     if (mp3) {
-        const char* mode = Mp3ModeText(s.BitCount);
+        const std::string mode = ChannelModeName(s.BitCount);
         // A mode number the reader does not know repeats the type line's value.
-        type.Children.push_back(Node(settings, 4022, mode ? mode : Label(settings, 4011), iiAudio));
+        type.Children.push_back(Node(settings, 4022, mode.empty() ? Label(settings, 4011) : mode, iiAudio));
     } else {
         type.Children.push_back(Node(settings, 4021, std::to_string(s.Channels), iiAudio));
     }
